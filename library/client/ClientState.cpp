@@ -1,0 +1,247 @@
+#include "library/client/ClientState.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "library/client/App.h"
+#include "library/client/AppVersion.h"
+#include "library/client/Host.h"
+#include "library/client/LiveObjects.h"
+#include "library/client/LocalInstallation.h"
+#include "library/client/Message.h"
+#include "library/client/Notification.h"
+#include "library/client/PXCClient.h"
+#include "library/client/Project.h"
+#include "library/client/Task.h"
+#include "library/client/TaskInstance.h"
+#include "library/client/Transfer.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/RPCManager.h"
+#include "library/rpc/RPCSyncHost.h"
+#include "library/rpc/RPCSyncHostStatus.h"
+#include "library/state/SyncProfile.h"
+
+namespace
+{
+template <class Internal, class Record> PXCERRCODE CopyRecord(const void* handle, Record* record, PXCERRCODE notFound)
+{
+    CLiveObjects::CPin pin(handle);
+    const Internal* object = pin.As<Internal>();
+    if (!object)
+        return notFound;
+    if (!record)
+        return PXCERR_INVALID_PARAMETER;
+    object->CopyTo(*record);
+    return PXCERR_SUCCESS;
+}
+
+void Fire(wxEventType type, CHost* host)
+{
+    if (CEventManager* events = CPXCClient::GetEventManager())
+        events->Fire(type, ToHandle<PXCHOST>(host), nullptr);
+}
+
+wxString LowerOrLocalhost(const wxString& name)
+{
+    return name.empty() ? wxString("localhost") : name.Lower();
+}
+} // namespace
+
+CClientState::CClientState() : m_localHostName("localhost"), m_localFullHostName("localhost")
+{
+}
+
+CClientState::~CClientState()
+{
+    m_shuttingDown = true;
+}
+
+bool CClientState::DetectLocalHostNames()
+{
+    m_localHostName = LowerOrLocalhost(wxGetHostName());
+    m_localFullHostName = LowerOrLocalhost(wxGetFullHostName());
+    return true;
+}
+
+bool CClientState::IsLocalHost(const wxString& name) const
+{
+    const wxString lower = name.Lower();
+    return lower == "localhost" || lower == "localhost.local" || lower == "localhost.localdomain" ||
+           lower == "127.0.0.1" || lower == m_localHostName || lower == m_localFullHostName;
+}
+
+bool CClientState::GetLocalPassword(wxString& password) const
+{
+    const wxString dataDir = GetBOINCDataDirectory();
+    const wxString path = dataDir.empty() ? wxString("gui_rpc_auth.cfg") : dataDir + "/gui_rpc_auth.cfg";
+    if (!wxFileName::FileExists(path))
+        return true;
+    wxFFile file;
+    {
+        wxLogNull quiet; // an unreadable file is an answer, not an error to show
+        if (!file.Open(path, "rb"))
+            return true;
+    }
+    wxString text;
+    if (!file.ReadAll(&text, wxConvUTF8))
+        return true;
+    text.Replace("\r", "");
+    text.Replace("\n", "");
+    password = text;
+    return false;
+}
+
+PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32_t port, bool connect, PXCHOST* host)
+{
+    if (name.empty() || port < 0 || port > 65535)
+        return PXCERR_INVALID_PARAMETER;
+
+    std::vector<CObject*> hosts;
+    m_hosts.Snapshot(hosts);
+    CHost* existing = nullptr;
+    for (CObject* object : hosts)
+    {
+        auto* candidate = static_cast<CHost*>(object);
+        CPXCHost record;
+        candidate->CopyTo(record);
+        if (record.GetDomainName() == name)
+            existing = candidate;
+    }
+
+    CHost* target = existing;
+    if (target)
+    {
+        target->SetConnectionParameters(name, password, port);
+    }
+    else
+    {
+        target = new CHost();
+        target->SetConnectionParameters(name, password, port);
+        RegisterHost(target);
+    }
+    if (host)
+        *host = ToHandle<PXCHOST>(target);
+
+    if (!connect)
+    {
+        Fire(wxEVT_PXC_HOST_CONNECTREQUEST, target);
+        return PXCERR_SUCCESS;
+    }
+    const PXCERRCODE result = CPXCClient::GetRPCManager()->Connect(target);
+    for (auto it = password.begin(); it != password.end(); ++it)
+        *it = wxT('\0');
+    password.clear();
+    return result;
+}
+
+PXCERRCODE CClientState::RegisterHost(CHost* host)
+{
+    if (!host)
+        return PXCERR_INVALID_PARAMETER;
+    m_hosts.Append(host);
+    Fire(wxEVT_PXC_HOST_ADD, host);
+    return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CClientState::EnumerateHosts(std::vector<PXCHOST>& hosts) const
+{
+    std::vector<CObject*> snapshot;
+    m_hosts.Snapshot(snapshot);
+    for (CObject* object : snapshot)
+        hosts.push_back(ToHandle<PXCHOST>(object));
+    return PXCERR_SUCCESS;
+}
+
+CHost* CClientState::FindHost(PXCHOST host)
+{
+    CLiveObjects::CPin pin(host);
+    return pin.As<CHost>();
+}
+
+PXCERRCODE CClientState::GetHost(PXCHOST host, CPXCHost* record, bool refresh, bool background)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    if (!record)
+        return PXCERR_INVALID_PARAMETER;
+    if (refresh)
+    {
+        CRPCSyncHost rpc;
+        const PXCERRCODE result = rpc.Execute(object, background ? 0 : 1);
+        if (result != PXCERR_SUCCESS)
+            return result;
+    }
+    object->CopyTo(*record);
+    return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CClientState::GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh, bool background)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    if (!record)
+        return PXCERR_INVALID_PARAMETER;
+    if (refresh)
+    {
+        CRPCSyncHostStatus rpc;
+        const PXCERRCODE result = rpc.Execute(object, background ? 0 : 1);
+        if (result != PXCERR_SUCCESS)
+            return result;
+    }
+    object->GetStatus().CopyTo(*record);
+    return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CClientState::GetProject(PXCPROJECT project, CPXCProject* record) const
+{
+    return CopyRecord<CProject>(project, record, PXCERR_PROJECT_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetApp(PXCAPP app, CPXCApp* record) const
+{
+    return CopyRecord<CApp>(app, record, PXCERR_APP_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetAppVersion(PXCAPPVERSION appVersion, CPXCAppVersion* record) const
+{
+    return CopyRecord<CAppVersion>(appVersion, record, PXCERR_APPVERSION_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetTask(PXCTASK task, CPXCTask* record) const
+{
+    return CopyRecord<CTask>(task, record, PXCERR_TASK_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetTaskInstance(PXCTASKINSTANCE taskInstance, CPXCTaskInstance* record) const
+{
+    return CopyRecord<CTaskInstance>(taskInstance, record, PXCERR_TASKINSTANCE_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetTransfer(PXCTRANSFER transfer, CPXCTransfer* record) const
+{
+    return CopyRecord<CTransfer>(transfer, record, PXCERR_TRANSFER_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetMessage(PXCMESSAGE message, CPXCMessage* record) const
+{
+    return CopyRecord<CMessage>(message, record, PXCERR_MESSAGE_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::GetNotification(PXCNOTIFICATION notification, CPXCNotification* record) const
+{
+    return CopyRecord<CNotification>(notification, record, PXCERR_NOTIFICATION_NOT_FOUND);
+}
+
+PXCERRCODE CClientState::SetSyncInterval(PXCHOST host, int32_t kind, uint32_t seconds)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    object->FindOrCreateSyncProfile(kind)->SetInterval(seconds);
+    return PXCERR_SUCCESS;
+}

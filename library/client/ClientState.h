@@ -1,0 +1,66 @@
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include <wx/object.h>
+#include <wx/string.h>
+
+#include "library/client/ObjectList.h"
+#include "library/client/PXCTypes.h"
+
+class CHost;
+class CPXCApp;
+class CPXCAppVersion;
+class CPXCHost;
+class CPXCHostStatus;
+class CPXCMessage;
+class CPXCNotification;
+class CPXCProject;
+class CPXCTask;
+class CPXCTaskInstance;
+class CPXCTransfer;
+
+// The library-wide registry of hosts and the operations the GUI and the state manager use.
+class CClientState : public wxObject
+{
+public:
+    CClientState();
+    ~CClientState() override;
+
+    bool IsShuttingDown() const { return m_shuttingDown; }
+    void SetShuttingDown() { m_shuttingDown = true; }
+
+    bool DetectLocalHostNames();
+    bool IsLocalHost(const wxString& name) const;
+    // false when the password was read, true otherwise.
+    bool GetLocalPassword(wxString& password) const;
+
+    [[nodiscard]] PXCERRCODE AddHost(const wxString& name, wxString& password, int32_t port, bool connect,
+                                     PXCHOST* host = nullptr);
+    PXCERRCODE RegisterHost(CHost* host);
+    PXCERRCODE EnumerateHosts(std::vector<PXCHOST>& hosts) const;
+
+    PXCERRCODE GetHost(PXCHOST host, CPXCHost* record, bool refresh = false, bool background = false);
+    PXCERRCODE GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh = false, bool background = false);
+    PXCERRCODE GetProject(PXCPROJECT project, CPXCProject* record) const;
+    PXCERRCODE GetApp(PXCAPP app, CPXCApp* record) const;
+    PXCERRCODE GetAppVersion(PXCAPPVERSION appVersion, CPXCAppVersion* record) const;
+    PXCERRCODE GetTask(PXCTASK task, CPXCTask* record) const;
+    PXCERRCODE GetTaskInstance(PXCTASKINSTANCE taskInstance, CPXCTaskInstance* record) const;
+    PXCERRCODE GetTransfer(PXCTRANSFER transfer, CPXCTransfer* record) const;
+    PXCERRCODE GetMessage(PXCMESSAGE message, CPXCMessage* record) const;
+    PXCERRCODE GetNotification(PXCNOTIFICATION notification, CPXCNotification* record) const;
+
+    PXCERRCODE SetSyncInterval(PXCHOST host, int32_t kind, uint32_t seconds);
+
+    // The host a handle designates, or null when the handle is not a live host. Hosts live
+    // as long as the client state, so the pointer stays usable.
+    static CHost* FindHost(PXCHOST host);
+
+private:
+    std::atomic<bool> m_shuttingDown{false};
+    wxString m_localHostName;     // written once at start-up, before any other thread reads it
+    wxString m_localFullHostName; // likewise
+    CObjectList m_hosts;
+};

@@ -1,0 +1,164 @@
+#include "library/client/Host.h"
+
+#include "library/client/PXCClient.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/RPCConnection.h"
+#include "library/rpc/RPCProfile.h"
+#include "library/state/SyncProfile.h"
+
+namespace
+{
+void WipeString(wxString& text)
+{
+    for (auto it = text.begin(); it != text.end(); ++it)
+        *it = wxT('\0');
+    text.clear();
+}
+} // namespace
+
+CHost::CHost()
+{
+    m_connections[0] = std::make_unique<CRPCConnection>(0);
+    m_connections[1] = std::make_unique<CRPCConnection>(1);
+    SetOwnHandle(this);
+    m_status.SetHostHandle(ToHandle<PXCHOST>(this));
+    m_status.SetOwnHandle(&m_status);
+}
+
+CHost::~CHost()
+{
+    WipeString(m_password);
+    m_connectionName.clear();
+}
+
+CPXCHost& CHost::Assign(const CPXCHost& other)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    CPXCHost::Assign(other);
+    SetOwnHandle(this);
+    Stamp();
+    FireHostEvent(wxEVT_PXC_HOST_UPDATE);
+    return *this;
+}
+
+bool CHost::IsEqual(const CPXCHost& other) const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return CPXCHost::IsEqual(other);
+}
+
+void CHost::CopyTo(CPXCHost& out) const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    out.Assign(*this);
+    out.SetConnectionState(GetConnectionState());
+}
+
+bool CHost::RefreshHostInfo(const CPXCHost& fresh)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    const bool equal = CPXCHost::IsEqual(fresh);
+    if (!equal)
+    {
+        CPXCHost::Assign(fresh);
+        SetOwnHandle(this);
+        FireHostEvent(wxEVT_PXC_HOST_UPDATE);
+    }
+    Stamp();
+    return equal;
+}
+
+void CHost::SetConnectionParameters(const wxString& name, const wxString& password, int32_t port)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    m_connectionName = name;
+    m_password = password;
+    m_port = port;
+    SetDomainName(name);
+}
+
+void CHost::GetConnectionParameters(wxString& name, wxString& password, int32_t& port) const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    name = m_connectionName;
+    password = m_password;
+    port = m_port;
+}
+
+void CHost::WipePassword()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    WipeString(m_password);
+}
+
+int32_t CHost::GetConnectionState() const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return CPXCHost::GetConnectionState();
+}
+
+void CHost::SetConnectionState(int32_t state, wxEventType event)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    CPXCHost::SetConnectionState(state);
+    FireHostEvent(event);
+}
+
+bool CHost::SetDisconnectedIfConnected()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    if (CPXCHost::GetConnectionState() != HOST_STATE_CONNECTED)
+        return false;
+    CPXCHost::SetConnectionState(HOST_STATE_DISCONNECTED);
+    FireHostEvent(wxEVT_PXC_HOST_DISCONNECTED);
+    return true;
+}
+
+void CHost::SetClientVersion(uint32_t major, uint32_t minor, uint32_t release)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    CPXCHost::SetClientVersion(major, minor, release);
+}
+
+void CHost::RequestStateSync()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    m_stateSyncRequested = true;
+}
+
+bool CHost::TakeStateSyncRequest()
+{
+    wxCriticalSectionLocker lock(m_lock);
+    const bool requested = m_stateSyncRequested;
+    m_stateSyncRequested = false;
+    return requested;
+}
+
+CRPCProfile* CHost::FindRPCProfile(const wxString& name) const
+{
+    return m_rpcProfiles.Find<CRPCProfile>([&](const CRPCProfile& p) { return p.GetName() == name; });
+}
+
+CRPCProfile* CHost::FindOrCreateRPCProfile(const wxString& name)
+{
+    return m_rpcProfiles.FindOrAppend<CRPCProfile>([&](const CRPCProfile& p) { return p.GetName() == name; },
+                                                   [&] { return new CRPCProfile(name); });
+}
+
+CSyncProfile* CHost::FindSyncProfile(int32_t kind) const
+{
+    return m_syncProfiles.Find<CSyncProfile>([&](const CSyncProfile& p) { return p.GetKind() == kind; });
+}
+
+CSyncProfile* CHost::FindOrCreateSyncProfile(int32_t kind)
+{
+    return m_syncProfiles.FindOrAppend<CSyncProfile>([&](const CSyncProfile& p) { return p.GetKind() == kind; },
+                                                     [&] { return new CSyncProfile(kind); });
+}
+
+void CHost::FireHostEvent(wxEventType event) // caller holds m_lock
+{
+    if (CEventManager* events = CPXCClient::GetEventManager())
+        events->Fire(event, ToHandle<PXCHOST>(this), nullptr);
+}

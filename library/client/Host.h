@@ -1,0 +1,85 @@
+#pragma once
+
+#include <memory>
+
+#include <wx/event.h>
+
+#include "library/client/HostStatus.h"
+#include "library/client/Object.h"
+#include "library/client/ObjectList.h"
+#include "library/client/PXCHost.h"
+
+class CRPCConnection;
+class CRPCProfile;
+class CSyncProfile;
+
+// One core client: connection parameters and state, its two connections, its status and
+// every list of its model. m_lock guards the record, the connection parameters, the
+// state-sync request and the sequence numbers.
+class CHost : public CObject, public CPXCHost
+{
+public:
+    CHost();
+    ~CHost() override;
+
+    // Record assignment stamps the host and announces the change.
+    CPXCHost& Assign(const CPXCHost& other) override;
+    bool IsEqual(const CPXCHost& other) const override;
+    void CopyTo(CPXCHost& out) const;
+    // A host_info reply: assigns and fires UPDATE only when it differs; stamps either way.
+    bool RefreshHostInfo(const CPXCHost& fresh);
+
+    void SetConnectionParameters(const wxString& name, const wxString& password, int32_t port);
+    void GetConnectionParameters(wxString& name, wxString& password, int32_t& port) const;
+    void WipePassword();
+    int32_t GetConnectionState() const;
+    void SetConnectionState(int32_t state, wxEventType event);
+    // Connected -> Disconnected with its event; true when the state moved.
+    bool SetDisconnectedIfConnected();
+    void SetClientVersion(uint32_t major, uint32_t minor, uint32_t release);
+    void RequestStateSync();
+    // Reads and clears the state-sync request.
+    bool TakeStateSyncRequest();
+
+    CRPCConnection& GetConnection(int index) { return *m_connections[index]; }
+    CHostStatus& GetStatus() { return m_status; }
+    CRPCProfile* FindOrCreateRPCProfile(const wxString& name);
+    CRPCProfile* FindRPCProfile(const wxString& name) const;
+    CSyncProfile* FindOrCreateSyncProfile(int32_t kind);
+    CSyncProfile* FindSyncProfile(int32_t kind) const;
+
+    CObjectList& GetApps() { return m_apps; }
+    CObjectList& GetAppVersions() { return m_appVersions; }
+    CObjectList& GetMessages() { return m_messages; }
+    CObjectList& GetNotifications() { return m_notifications; }
+    CObjectList& GetProjects() { return m_projects; }
+    CObjectList& GetProjectListItems() { return m_projectListItems; }
+    CObjectList& GetTasks() { return m_tasks; }
+    CObjectList& GetTaskInstances() { return m_taskInstances; }
+    CObjectList& GetTransfers() { return m_transfers; }
+    CObjectList& GetRPCProfiles() { return m_rpcProfiles; }
+    CObjectList& GetSyncProfiles() { return m_syncProfiles; }
+
+private:
+    void FireHostEvent(wxEventType event);
+
+    bool m_stateSyncRequested = false;
+    wxString m_connectionName;
+    wxString m_password;
+    int32_t m_port = -1;
+    int32_t m_lastMessageSeqno = 0;
+    int32_t m_lastNoticeSeqno = 0;
+    std::unique_ptr<CRPCConnection> m_connections[2]; // 0 background, 1 control
+    CHostStatus m_status;
+    CObjectList m_apps;
+    CObjectList m_appVersions;
+    CObjectList m_messages;
+    CObjectList m_notifications;
+    CObjectList m_projects;
+    CObjectList m_projectListItems;
+    CObjectList m_tasks;
+    CObjectList m_taskInstances;
+    CObjectList m_transfers;
+    CObjectList m_rpcProfiles;
+    CObjectList m_syncProfiles;
+};

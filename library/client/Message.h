@@ -1,0 +1,18 @@
+#pragma once
+
+#include "library/client/PXCMessage.h"
+#include "library/client/RecordObject.h"
+#include "library/events/EventTypes.h"
+
+struct CMessageEvents
+{
+    static wxEventType Add() { return wxEVT_PXC_MESSAGE_ADD; }
+    static wxEventType Update() { return wxEVT_PXC_MESSAGE_UPDATE; }
+    static wxEventType Delete() { return wxEVT_PXC_MESSAGE_DELETE; }
+};
+
+class CMessage : public CRecordObject<CPXCMessage, CMessageEvents>
+{
+public:
+    using CRecordObject::CRecordObject;
+};

@@ -1,0 +1,30 @@
+#include "library/client/Object.h"
+
+#include "library/client/LiveObjects.h"
+#include "library/state/RetiredObjects.h"
+
+CObject::CObject()
+{
+    CLiveObjects::Add(this);
+}
+
+CObject::~CObject()
+{
+    CLiveObjects::Remove(this);
+}
+
+wxDateTime CObject::GetLastUpdated() const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return m_lastUpdated;
+}
+
+void CObject::Recycle()
+{
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        FireDelete();
+        Stamp();
+    }
+    CRetiredObjects::Retire(this);
+}

@@ -1,0 +1,57 @@
+#include "library/client/PXCClient.h"
+
+#include <atomic>
+
+#include <wx/thread.h>
+
+#include "library/client/ClientState.h"
+#include "library/events/EventManager.h"
+#include "library/rpc/RPCManager.h"
+#include "library/state/RetiredObjects.h"
+
+namespace
+{
+wxCriticalSection g_libraryLock; // guards g_facadeCount and the creation and destruction of the singletons
+int32_t g_facadeCount = 0;
+// Read without the library lock by every thread that fires events or runs RPCs.
+std::atomic<CClientState*> g_clientState{nullptr};
+std::atomic<CEventManager*> g_eventManager{nullptr};
+std::atomic<CRPCManager*> g_rpcManager{nullptr};
+} // namespace
+
+CPXCClient::CPXCClient()
+{
+    wxCriticalSectionLocker lock(g_libraryLock);
+    if (g_facadeCount++ > 0)
+        return;
+    g_clientState = new CClientState();
+    g_eventManager = new CEventManager();
+    g_rpcManager = new CRPCManager();
+}
+
+CPXCClient::~CPXCClient()
+{
+    wxCriticalSectionLocker lock(g_libraryLock);
+    if (--g_facadeCount > 0)
+        return;
+    g_clientState.load()->SetShuttingDown();
+    delete g_rpcManager.exchange(nullptr);
+    CRetiredObjects::DeleteAll();
+    delete g_eventManager.exchange(nullptr);
+    delete g_clientState.exchange(nullptr);
+}
+
+CClientState* CPXCClient::GetClientState()
+{
+    return g_clientState;
+}
+
+CEventManager* CPXCClient::GetEventManager()
+{
+    return g_eventManager;
+}
+
+CRPCManager* CPXCClient::GetRPCManager()
+{
+    return g_rpcManager;
+}

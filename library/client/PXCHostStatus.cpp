@@ -1,0 +1,6 @@
+#include "library/client/PXCHostStatus.h"
+
+bool CPXCHostStatus::IsEqual(const CPXCHostStatus& other) const
+{
+    return m_taskMode == other.m_taskMode;
+}

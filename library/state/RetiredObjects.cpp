@@ -1,0 +1,51 @@
+#include "library/state/RetiredObjects.h"
+
+#include "library/client/Object.h"
+
+namespace
+{
+wxCriticalSection g_lock; // guards g_retired
+std::vector<CObject*> g_retired;
+} // namespace
+
+void CRetiredObjects::Retire(CObject* object)
+{
+    wxCriticalSectionLocker lock(g_lock);
+    g_retired.push_back(object);
+}
+
+void CRetiredObjects::Purge(const wxDateTime& now)
+{
+    std::vector<CObject*> expired;
+    {
+        wxCriticalSectionLocker lock(g_lock);
+        auto keep = g_retired.begin();
+        for (CObject* object : g_retired)
+        {
+            if ((now - object->GetLastUpdated()).GetSeconds() >= 10)
+                expired.push_back(object);
+            else
+                *keep++ = object;
+        }
+        g_retired.erase(keep, g_retired.end());
+    }
+    for (CObject* object : expired)
+        delete object;
+}
+
+void CRetiredObjects::DeleteAll()
+{
+    std::vector<CObject*> all;
+    {
+        wxCriticalSectionLocker lock(g_lock);
+        all.swap(g_retired);
+    }
+    for (CObject* object : all)
+        delete object;
+}
+
+size_t CRetiredObjects::GetCount()
+{
+    wxCriticalSectionLocker lock(g_lock);
+    return g_retired.size();
+}
