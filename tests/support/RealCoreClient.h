@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+// Runs the installed BOINC core client on 127.0.0.1 with a free GUI RPC port and a temporary data
+// directory that holds a known password. Start() throws std::runtime_error with the client's log when the
+// client cannot be started, so a test that needs it fails instead of skipping. The destructor stops the
+// process by its id and removes the directory.
+//
+// The child is also killed when the thread that called Start() ends (PR_SET_PDEATHSIG), so that a crashed
+// test leaves no client behind: start it from the test's own thread.
+class CRealCoreClient
+{
+public:
+    explicit CRealCoreClient(std::string password = "interop-password", std::string executable = "/usr/bin/boinc");
+    ~CRealCoreClient();
+    CRealCoreClient(const CRealCoreClient&) = delete;
+    CRealCoreClient& operator=(const CRealCoreClient&) = delete;
+
+    // Returns once the port accepts connections (at most 30 s).
+    void Start();
+    // SIGTERM, then SIGKILL after 10 s; removes the data directory. Safe to call twice.
+    void Stop();
+
+    uint16_t Port() const { return m_port; }
+    const std::string& Password() const { return m_password; }
+    const std::string& DataDir() const { return m_dataDir; }
+    pid_t Pid() const { return m_pid; }
+
+private:
+    [[noreturn]] void Fail(const std::string& why);
+    std::string LogTail() const;
+
+    std::string m_password;
+    std::string m_executable;
+    std::string m_dataDir;
+    uint16_t m_port = 0;
+    pid_t m_pid = -1;
+};
