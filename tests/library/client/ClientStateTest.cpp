@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/LocalInstallation.h"
+#include "library/client/PXCClient.h"
+#include "library/events/EventManager.h"
+#include "library/state/SyncProfile.h"
+#include "tests/library/EventRecorder.h"
+
+namespace
+{
+TEST(PXCClientTest, FirstInstanceCreatesAndLastDestroysTheSingletons)
+{
+    EXPECT_EQ(nullptr, CPXCClient::GetClientState());
+    {
+        CPXCClient first;
+        CClientState* state = CPXCClient::GetClientState();
+        ASSERT_NE(nullptr, state);
+        ASSERT_NE(nullptr, CPXCClient::GetEventManager());
+        ASSERT_NE(nullptr, CPXCClient::GetRPCManager());
+        {
+            CPXCClient second;
+            EXPECT_EQ(state, CPXCClient::GetClientState());
+        }
+        EXPECT_EQ(state, CPXCClient::GetClientState());
+    }
+    EXPECT_EQ(nullptr, CPXCClient::GetClientState());
+    EXPECT_EQ(nullptr, CPXCClient::GetEventManager());
+    EXPECT_EQ(nullptr, CPXCClient::GetRPCManager());
+}
+
+class ClientStateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Events().Register(&m_recorder, wxEVT_PXC_HOST_ADD); }
+
+    CClientState& State() { return *CPXCClient::GetClientState(); }
+    CEventManager& Events() { return *CPXCClient::GetEventManager(); }
+
+    PXCERRCODE Add(const wxString& name, int32_t port, PXCHOST* host = nullptr)
+    {
+        wxString password = "secret";
+        return State().AddHost(name, password, port, false, host);
+    }
+
+    CPXCClient m_client;
+    CEventRecorder m_recorder;
+};
+
+TEST_F(ClientStateTest, AddHostMatchesNamesExactly)
+{
+    PXCHOST first = nullptr, again = nullptr, otherCase = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 31416, &first));
+    ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 1043, &again));
+    ASSERT_EQ(PXCERR_SUCCESS, Add("alpha", 31416, &otherCase));
+    EXPECT_EQ(first, again);
+    EXPECT_NE(first, otherCase);
+    EXPECT_EQ(2u, m_recorder.Drain().size());
+
+    wxString name, password;
+    int32_t port = 0;
+    CClientState::FindHost(first)->GetConnectionParameters(name, password, port);
+    EXPECT_EQ(1043, port);
+
+    std::vector<PXCHOST> hosts;
+    State().EnumerateHosts(hosts);
+    EXPECT_EQ((std::vector<PXCHOST>{first, otherCase}), hosts);
+
+    // Once the client reports another domain name, the connection name no longer matches.
+    CPXCHost renamed;
+    CClientState::FindHost(first)->CopyTo(renamed);
+    renamed.SetDomainName("alpha.example.org");
+    CClientState::FindHost(first)->RefreshHostInfo(renamed);
+    PXCHOST third = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 31416, &third));
+    EXPECT_NE(first, third);
+}
+
+TEST_F(ClientStateTest, AddHostChecksItsArgumentsAndDefersTheConnect)
+{
+    const struct
+    {
+        const char* name;
+        int32_t port;
+        PXCERRCODE expected;
+    } cases[] = {
+        {"", 31416, PXCERR_INVALID_PARAMETER}, {"h", -1, PXCERR_INVALID_PARAMETER},
+        {"h", 65536, PXCERR_INVALID_PARAMETER}, {"h", 65535, PXCERR_SUCCESS}, {"h", 0, PXCERR_SUCCESS},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, Add(c.name, c.port)) << c.name << ":" << c.port;
+
+    PXCHOST host = nullptr;
+    Events().TakeFiredEvents();
+    ASSERT_EQ(PXCERR_SUCCESS, Add("deferred", 31416, &host));
+    const auto fired = Events().TakeFiredEvents();
+    ASSERT_EQ(2u, fired.size());
+    EXPECT_EQ(wxEVT_PXC_HOST_ADD, fired[0].type);
+    EXPECT_EQ(wxEVT_PXC_HOST_CONNECTREQUEST, fired[1].type);
+    EXPECT_EQ(host, fired[1].host);
+    CPXCHost record;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(host, &record));
+    EXPECT_EQ(HOST_STATE_NONE, record.GetConnectionState());
+    EXPECT_EQ("deferred", record.GetDomainName());
+}
+
+TEST_F(ClientStateTest, IsLocalHostKnowsTheFixedNamesAndThisComputer)
+{
+    State().DetectLocalHostNames();
+    const wxString shortName = wxGetHostName();
+    const wxString fullName = wxGetFullHostName();
+    const struct
+    {
+        wxString name;
+        bool local;
+    } cases[] = {
+        {"localhost", true},          {"LocalHost.Local", true}, {"localhost.localdomain", true},
+        {"127.0.0.1", true},          {shortName.Upper(), true}, {fullName.Upper(), true},
+        {"127.0.0.2", false},         {"example.org", false},    {"", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.local, State().IsLocalHost(c.name)) << c.name;
+}
+
+TEST_F(ClientStateTest, SetSyncIntervalCreatesTheProfileOnce)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Add("sync", 31416, &host));
+    EXPECT_EQ(PXCERR_HOST_NOT_FOUND, State().SetSyncInterval(nullptr, PXCSYNC_TASKINSTANCES, 1));
+    EXPECT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(host, PXCSYNC_TASKINSTANCES, 1));
+    EXPECT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(host, PXCSYNC_TASKINSTANCES, 0));
+    CHost* object = CClientState::FindHost(host);
+    EXPECT_EQ(1u, object->GetSyncProfiles().GetCount());
+    EXPECT_EQ(0u, object->FindSyncProfile(PXCSYNC_TASKINSTANCES)->GetInterval());
+}
+
+class LocalPasswordTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_dir = wxFileName::CreateTempFileName("pxc-data");
+        wxRemoveFile(m_dir);
+        ASSERT_TRUE(wxMkdir(m_dir));
+        wxSetEnv(PXC_DATA_DIR_VARIABLE, m_dir);
+    }
+    void TearDown() override
+    {
+        wxRemoveFile(m_dir + "/gui_rpc_auth.cfg");
+        wxRmdir(m_dir);
+        wxUnsetEnv(PXC_DATA_DIR_VARIABLE);
+    }
+    void Write(const std::string& content)
+    {
+        std::ofstream(std::string((m_dir + "/gui_rpc_auth.cfg").utf8_str()), std::ios::binary) << content;
+    }
+
+    CPXCClient m_client;
+    wxString m_dir;
+};
+
+TEST_F(LocalPasswordTest, ReadsTheFileWithoutLineEnds)
+{
+    wxString password = "unchanged";
+    EXPECT_TRUE(CPXCClient::GetClientState()->GetLocalPassword(password));
+    EXPECT_EQ("unchanged", password);
+
+    const struct
+    {
+        std::string content;
+        wxString expected;
+    } cases[] = {
+        {"s3cr\xc3\xa9t\r\n", wxString::FromUTF8("s3cr\xc3\xa9t")}, {"", ""}, {"a\nb\r", "ab"}};
+    for (const auto& c : cases)
+    {
+        Write(c.content);
+        EXPECT_FALSE(CPXCClient::GetClientState()->GetLocalPassword(password)) << c.content;
+        EXPECT_EQ(c.expected, password) << c.content;
+    }
+}
+} // namespace

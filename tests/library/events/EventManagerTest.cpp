@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/PXCClient.h"
+#include "library/client/TaskInstance.h"
+#include "library/events/EventManager.h"
+#include "tests/library/EventRecorder.h"
+
+namespace
+{
+class EventManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (PXCHOST* host : {&m_hostA, &m_hostB})
+        {
+            wxString password;
+            ASSERT_EQ(PXCERR_SUCCESS,
+                      CPXCClient::GetClientState()->AddHost(host == &m_hostA ? "a" : "b", password, 1, false, host));
+        }
+        Events().TakeFiredEvents();
+    }
+
+    CEventManager& Events() { return *CPXCClient::GetEventManager(); }
+
+    CTaskInstance* AddInstance(PXCHOST host)
+    {
+        CPXCTaskInstance record;
+        record.SetHostHandle(host);
+        auto* instance = new CTaskInstance(record);
+        CClientState::FindHost(host)->GetTaskInstances().Append(instance);
+        return instance;
+    }
+
+    CPXCClient m_client;
+    PXCHOST m_hostA = nullptr;
+    PXCHOST m_hostB = nullptr;
+};
+
+TEST_F(EventManagerTest, HostFilterSelectsOneHostAndNoFilterSelectsAll)
+{
+    CEventRecorder onlyA, all;
+    Events().Register(&onlyA, wxEVT_PXC_TASKINSTANCE_UPDATE, m_hostA);
+    Events().Register(&all, wxEVT_PXC_TASKINSTANCE_UPDATE);
+
+    CTaskInstance* a = AddInstance(m_hostA);
+    AddInstance(m_hostB);
+
+    const auto& receivedA = onlyA.Drain();
+    ASSERT_EQ(1u, receivedA.size());
+    EXPECT_EQ(m_hostA, receivedA[0].host);
+    EXPECT_EQ(static_cast<const void*>(ToHandle<PXCTASKINSTANCE>(a)), receivedA[0].object);
+    EXPECT_EQ(2u, all.Drain().size());
+}
+
+TEST_F(EventManagerTest, ObjectFilterAndDuplicateRegistrations)
+{
+    CEventRecorder recorder;
+    CTaskInstance* watched = AddInstance(m_hostA);
+    CTaskInstance* other = AddInstance(m_hostA);
+    Events().Register(&recorder, wxEVT_PXC_TASKINSTANCE_DELETE, nullptr, ToHandle<PXCTASKINSTANCE>(watched));
+    Events().Register(&recorder, wxEVT_PXC_TASKINSTANCE_DELETE, nullptr, ToHandle<PXCTASKINSTANCE>(watched));
+
+    CHost* host = CClientState::FindHost(m_hostA);
+    host->GetTaskInstances().Remove(other);
+    host->GetTaskInstances().Remove(watched);
+    EXPECT_EQ(2u, recorder.Drain().size()); // one per registration, both for the watched object
+}
+
+TEST_F(EventManagerTest, BulkUpdateReachesHostFilterWithEmptyHandles)
+{
+    CEventRecorder recorder;
+    Events().Register(&recorder, wxEVT_PXC_TASKINSTANCE_BULKUPDATE, m_hostA);
+    EXPECT_TRUE(Events().Fire(wxEVT_PXC_TASKINSTANCE_BULKUPDATE, m_hostA, nullptr));
+    const auto& received = recorder.Drain();
+    ASSERT_EQ(1u, received.size());
+    EXPECT_EQ(nullptr, received[0].host);
+    EXPECT_EQ(nullptr, received[0].object);
+}
+
+TEST_F(EventManagerTest, ConnectRequestIsRecordedButNeverDelivered)
+{
+    CEventRecorder recorder;
+    Events().Register(&recorder, wxEVT_PXC_HOST_CONNECTREQUEST);
+    EXPECT_TRUE(Events().Fire(wxEVT_PXC_HOST_CONNECTREQUEST, m_hostB, nullptr));
+    EXPECT_TRUE(recorder.Drain().empty());
+    const auto fired = Events().TakeFiredEvents();
+    ASSERT_EQ(1u, fired.size());
+    EXPECT_EQ(wxEVT_PXC_HOST_CONNECTREQUEST, fired[0].type);
+    EXPECT_EQ(m_hostB, fired[0].host);
+    EXPECT_TRUE(Events().TakeFiredEvents().empty());
+}
+
+TEST_F(EventManagerTest, UnregisterOnlyFromTheRegisteringThread)
+{
+    CEventRecorder recorder;
+    Events().Register(&recorder, wxEVT_PXC_HOST_UPDATE, m_hostA);
+    int fromOtherThread = -1;
+    std::thread([&] { fromOtherThread = Events().Unregister(&recorder, wxEVT_PXC_HOST_UPDATE); }).join();
+    EXPECT_EQ(1, fromOtherThread);
+    EXPECT_EQ(1, Events().Unregister(&recorder, wxEVT_PXC_HOST_UPDATE, m_hostB));
+    EXPECT_EQ(0, Events().Unregister(&recorder, wxEVT_PXC_HOST_UPDATE));
+    EXPECT_EQ(1, Events().Unregister(&recorder, wxEVT_PXC_HOST_UPDATE));
+    EXPECT_FALSE(Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostA, nullptr));
+}
+
+TEST_F(EventManagerTest, NothingIsRaisedWhileShuttingDown)
+{
+    CEventRecorder recorder;
+    Events().Register(&recorder, wxEVT_PXC_HOST_UPDATE);
+    CPXCClient::GetClientState()->SetShuttingDown();
+    EXPECT_FALSE(Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostA, nullptr));
+    EXPECT_TRUE(recorder.Drain().empty());
+    EXPECT_TRUE(Events().TakeFiredEvents().empty());
+}
+} // namespace

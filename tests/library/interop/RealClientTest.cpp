@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include <unistd.h>
+
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCHostStatus.h"
+#include "library/events/EventManager.h"
+#include "library/rpc/RPCConnection.h"
+#include "tests/library/EventRecorder.h"
+#include "tests/support/RealCoreClient.h"
+
+namespace
+{
+// One real core client for the whole suite: it takes a few seconds to start.
+class RealClientTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        s_client = new CRealCoreClient();
+        s_client->Start();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_client;
+        s_client = nullptr;
+    }
+
+    void SetUp() override
+    {
+        for (wxEventType type : {wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED,
+                                 wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, wxEVT_PXC_HOST_CONNECTIONFAILURE})
+            CPXCClient::GetEventManager()->Register(&m_recorder, type);
+    }
+
+    PXCERRCODE Connect(const std::string& password, PXCHOST* host)
+    {
+        wxString secret = wxString::FromUTF8(password);
+        return CPXCClient::GetClientState()->AddHost("127.0.0.1", secret, s_client->Port(), true, host);
+    }
+
+    static CRealCoreClient* s_client;
+    CPXCClient m_library;
+    CEventRecorder m_recorder;
+};
+
+CRealCoreClient* RealClientTest::s_client = nullptr;
+
+TEST_F(RealClientTest, RightPasswordConnectsAndStoresTheVersion)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
+    EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED}), m_recorder.DrainTypes());
+    CPXCHost record;
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHost(host, &record));
+    EXPECT_EQ(HOST_STATE_CONNECTED, record.GetConnectionState());
+    EXPECT_GE(record.GetClientMajorVersion(), 7u);
+}
+
+TEST_F(RealClientTest, WrongPasswordFailsAuthenticationAndClosesBothSockets)
+{
+    PXCHOST host = nullptr;
+    EXPECT_EQ(PXCERR_AUTHENTICATION_FAILED, Connect("not-the-password", &host));
+    EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_AUTHENTICATIONFAILURE}),
+              m_recorder.DrainTypes());
+    CHost* object = CClientState::FindHost(host);
+    EXPECT_FALSE(object->GetConnection(0).IsOpen());
+    EXPECT_FALSE(object->GetConnection(1).IsOpen());
+    CPXCHost record;
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHost(host, &record));
+    EXPECT_EQ(HOST_STATE_AUTHENTICATIONFAILURE, record.GetConnectionState());
+    EXPECT_EQ(0u, record.GetClientMajorVersion()) << "no version exchange after a refused password";
+}
+
+TEST_F(RealClientTest, RefreshedHostRecordsCarryWhatTheClientReports)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
+
+    CPXCHost record;
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHost(host, &record, true, false));
+    char name[256] = {};
+    gethostname(name, sizeof(name) - 1);
+    EXPECT_EQ(wxString::FromUTF8(name), record.GetDomainName());
+    EXPECT_EQ(std::thread::hardware_concurrency(), record.GetProcessorCount());
+    const double memory = double(sysconf(_SC_PHYS_PAGES)) * double(sysconf(_SC_PAGESIZE));
+    EXPECT_NEAR(memory, double(record.GetMemorySize()), memory * 0.1);
+
+    CPXCHostStatus status;
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHostStatus(host, &status, true, true));
+    for (int32_t mode : {status.GetTaskMode(), status.GetGPUMode(), status.GetNetworkMode()})
+        EXPECT_TRUE(mode >= PXCRUNMODE_ALWAYS && mode <= PXCRUNMODE_RESTORE) << mode;
+}
+} // namespace
