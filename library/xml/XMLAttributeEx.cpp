@@ -1,0 +1,6 @@
+#include "library/xml/XMLAttributeEx.h"
+
+void CPXCXMLAttributeEx::Reset()
+{
+    *this = CPXCXMLAttributeEx();
+}

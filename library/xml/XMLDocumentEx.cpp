@@ -1,0 +1,318 @@
+#include "library/xml/XMLDocumentEx.h"
+
+#include <string>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+#include "library/xml/XMLAttributeEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+namespace
+{
+enum : uint8_t
+{
+    CLASS_WHITESPACE = 1,
+    CLASS_ELEMENT_NAME = 2,
+    CLASS_TEXT = 4,
+    CLASS_ATTRIBUTE_NAME = 8,
+    CLASS_SINGLE_QUOTED = 16,
+    CLASS_DOUBLE_QUOTED = 32,
+    // Units above 255 belong to every class but whitespace, so non-Latin names and values read whole.
+    CLASS_WIDE = CLASS_ELEMENT_NAME | CLASS_TEXT | CLASS_ATTRIBUTE_NAME | CLASS_SINGLE_QUOTED | CLASS_DOUBLE_QUOTED,
+};
+
+struct CharClasses
+{
+    uint8_t table[256] = {};
+
+    constexpr CharClasses()
+    {
+        for (int c = 1; c < 256; ++c)
+        {
+            const bool space = c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20;
+            uint8_t bits = space ? CLASS_WHITESPACE : 0;
+            if (!space && c != '/' && c != '>' && c != '?')
+                bits |= CLASS_ELEMENT_NAME;
+            if (c != '<')
+                bits |= CLASS_TEXT;
+            if (!space && c != '!' && c != '/' && c != '<' && c != '=' && c != '>' && c != '?')
+                bits |= CLASS_ATTRIBUTE_NAME;
+            if (c != '\'' && c != '&')
+                bits |= CLASS_SINGLE_QUOTED;
+            if (c != '"' && c != '&')
+                bits |= CLASS_DOUBLE_QUOTED;
+            table[c] = bits;
+        }
+    }
+};
+
+constexpr CharClasses s_classes;
+
+char16_t s_emptyText[1] = {0};
+const char16_t s_emptyValue[1] = {0};
+const char16_t s_flagValue[2] = {u'1', 0};
+constexpr uint32_t FLAG_VALUE_HASH = 0x050C5D2Eu;
+
+inline uint8_t ClassOf(char16_t c)
+{
+    return c > 0xFF ? static_cast<uint8_t>(CLASS_WIDE) : s_classes.table[c];
+}
+
+inline char16_t* SkipWhitespace(char16_t* p)
+{
+    while (ClassOf(*p) & CLASS_WHITESPACE)
+        ++p;
+    return p;
+}
+
+// NUL is in no class, so every run stops at the end of the text.
+inline char16_t* ScanRun(char16_t* p, uint8_t charClass, uint32_t& hash)
+{
+    uint32_t h = PXC_FNV1_BASIS;
+    for (char16_t c = *p; ClassOf(c) & charClass; c = *++p)
+        h = (h * PXC_FNV1_PRIME) ^ c;
+    hash = h;
+    return p;
+}
+
+// First '<' or NUL at or after p; end is the text's terminator.
+inline char16_t* FindMarkup(char16_t* p, const char16_t* end)
+{
+#ifdef __SSE2__
+    const __m128i open = _mm_set1_epi16(u'<');
+    const __m128i zero = _mm_setzero_si128();
+    while (end - p >= 8)
+    {
+        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, open), _mm_cmpeq_epi16(units, zero)));
+        if (mask)
+            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
+        p += 8;
+    }
+#else
+    (void)end;
+#endif
+    while (*p && *p != u'<')
+        ++p;
+    return p;
+}
+
+inline bool StartsWith(const char16_t* p, const char16_t* prefix)
+{
+    for (; *prefix; ++p, ++prefix)
+    {
+        if (*p != *prefix)
+            return false;
+    }
+    return true;
+}
+
+// Writes the terminator of a run that ends at `at`; steps `position` over it when it stands exactly there.
+// An original NUL is the end of the text and is never stepped over.
+inline void Terminate(char16_t* at, char16_t*& position)
+{
+    if (*at == 0)
+        return;
+    *at = 0;
+    if (position == at)
+        ++position;
+}
+} // namespace
+
+CPXCXMLDocumentEx::CPXCXMLDocumentEx() : m_text(s_emptyText), m_end(s_emptyText), m_cursor(s_emptyText), m_mark(nullptr)
+{
+}
+
+void CPXCXMLDocumentEx::SetDocument(char16_t* text)
+{
+    if (text)
+        SetDocument(text, std::char_traits<char16_t>::length(text));
+}
+
+void CPXCXMLDocumentEx::SetDocument(char16_t* text, size_t length)
+{
+    if (!text || length == 0 || *text == 0)
+        return;
+    m_text = text;
+    m_end = text + length;
+    m_cursor = text;
+    m_mark = nullptr;
+    m_fresh = true;
+}
+
+bool CPXCXMLDocumentEx::GetNextElement(CPXCXMLElementEx& element)
+{
+    if (*m_cursor == 0)
+        return false;
+    if (!m_fresh && m_cursor == m_mark)
+        ++m_cursor;
+    char16_t* tag = FindMarkup(m_cursor, m_end);
+    if (*tag == 0)
+    {
+        m_cursor = tag;
+        return false;
+    }
+    m_cursor = m_mark = tag;
+    m_fresh = false;
+    element.Reset();
+    ParseElement(element);
+    return true;
+}
+
+int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
+{
+    char16_t* const start = m_cursor;
+    char16_t* p = SkipWhitespace(start);
+    if (*p != u'<')
+        return PARSE_NOTHING;
+    ++p;
+
+    char16_t* name = p;
+    char16_t* nameEnd = p;
+    uint32_t nameHash = PXC_FNV1_BASIS;
+    char16_t* final;
+    if (p[0] == u'!' && p[1] == u'-' && p[2] == u'-')
+    {
+        p += 3;
+        while (*p && !(p[0] == u'-' && p[1] == u'-' && p[2] == u'>'))
+            ++p;
+        final = *p ? p + 3 : p;
+    }
+    else if (*p == u'/')
+    {
+        name = p + 1;
+        nameEnd = ScanRun(name, CLASS_ELEMENT_NAME, nameHash);
+        element.SetFixedValue(s_emptyValue, 0, 0);
+        final = nameEnd;
+    }
+    else
+    {
+        nameEnd = ScanRun(name, CLASS_ELEMENT_NAME, nameHash);
+        m_mark = m_cursor;
+        m_cursor = SkipWhitespace(nameEnd);
+        for (;;)
+        {
+            const char16_t c = *m_cursor;
+            if (c == u'/')
+            {
+                element.SetFixedValue(s_flagValue, 1, FLAG_VALUE_HASH);
+                final = m_cursor;
+                break;
+            }
+            if (c == u'>')
+            {
+                final = ParseContent(element, m_cursor + 1);
+                break;
+            }
+            // An attribute without a name would consume nothing: it ends the tag.
+            if (ParseAttribute(element.FreeAttributeSlot()) != PARSE_READ)
+            {
+                element.SetFixedValue(s_emptyValue, 0, 0);
+                final = m_cursor;
+                break;
+            }
+            ++element.m_attributesInUse;
+        }
+    }
+
+    if (nameEnd != name)
+    {
+        element.m_name = name;
+        element.m_nameHash = nameHash;
+        element.m_nameLength = static_cast<int32_t>(nameEnd - name);
+        Terminate(nameEnd, final);
+    }
+    m_mark = start;
+    m_cursor = final;
+    return PARSE_READ;
+}
+
+char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p)
+{
+    p = SkipWhitespace(p);
+    if (*p != u'<')
+    {
+        if (*p == 0)
+        {
+            element.SetFixedValue(s_emptyValue, 0, 0);
+            return p;
+        }
+        char16_t* valueEnd = FindMarkup(p, m_end);
+        element.SetValue(p, static_cast<int32_t>(valueEnd - p));
+        char16_t* final = valueEnd;
+        Terminate(valueEnd, final);
+        return final;
+    }
+    if (StartsWith(p, u"<![CDATA["))
+    {
+        char16_t* value = p + 9;
+        char16_t* valueEnd = value;
+        while (*valueEnd && !(valueEnd[0] == u']' && valueEnd[1] == u']' && valueEnd[2] == u'>'))
+            ++valueEnd;
+        char16_t* final = valueEnd;
+        if (*valueEnd)
+        {
+            // The element's own end tag follows: step into it so that it is not reported.
+            final = FindMarkup(valueEnd + 3, m_end);
+            if (*final)
+                ++final;
+        }
+        if (valueEnd != value)
+        {
+            element.SetValue(value, static_cast<int32_t>(valueEnd - value));
+            Terminate(valueEnd, final);
+        }
+        else
+            element.SetFixedValue(s_emptyValue, 0, PXC_FNV1_BASIS);
+        return final;
+    }
+    element.SetFixedValue(s_emptyValue, 0, 0);
+    if (p[1] == u'/')
+    {
+        uint32_t ignored;
+        return ScanRun(p + 2, CLASS_ELEMENT_NAME, ignored);
+    }
+    return p;
+}
+
+int CPXCXMLDocumentEx::ParseAttribute(CPXCXMLAttributeEx& attribute)
+{
+    attribute.Reset();
+    char16_t* const name = SkipWhitespace(m_cursor);
+    uint32_t nameHash;
+    char16_t* const nameEnd = ScanRun(name, CLASS_ATTRIBUTE_NAME, nameHash);
+    if (nameEnd == name)
+        return PARSE_NOTHING;
+
+    // Neither the '=' nor the quotes are checked; only the end of the text stops the steps.
+    char16_t* p = SkipWhitespace(nameEnd);
+    if (*p)
+        ++p;
+    p = SkipWhitespace(p);
+    const char16_t quote = *p;
+    if (quote)
+        ++p;
+    char16_t* const value = p;
+    uint32_t valueHash;
+    char16_t* const valueEnd = ScanRun(value, quote == u'\'' ? CLASS_SINGLE_QUOTED : CLASS_DOUBLE_QUOTED, valueHash);
+    p = valueEnd;
+    if (*p)
+        ++p;
+    p = SkipWhitespace(p);
+
+    attribute.m_name = name;
+    attribute.m_nameHash = nameHash;
+    attribute.m_nameLength = static_cast<int32_t>(nameEnd - name);
+    attribute.m_value = valueEnd != value ? value : s_emptyValue;
+    attribute.m_valueHash = valueHash;
+    attribute.m_valueLength = static_cast<int32_t>(valueEnd - value);
+    Terminate(nameEnd, p);
+    if (valueEnd != value)
+        Terminate(valueEnd, p);
+    m_mark = m_cursor;
+    m_cursor = p;
+    return PARSE_READ;
+}
