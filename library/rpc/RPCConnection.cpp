@@ -1,0 +1,172 @@
+#include "library/rpc/RPCConnection.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <arpa/inet.h>
+#include <netdb.h>
+#include <sys/socket.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <wx/strconv.h>
+
+#include "library/xml/Utf16.h"
+
+namespace
+{
+constexpr char TERMINATOR = '\x03';
+
+bool IsLoopbackName(const wxString& hostName)
+{
+    return hostName == wxS("localhost") || hostName == wxS("127.0.0.1");
+}
+} // namespace
+
+CRPCConnection::CRPCConnection(int index) : m_index(index) {}
+
+CRPCConnection::~CRPCConnection()
+{
+    Close();
+}
+
+bool CRPCConnection::Open(const wxString& hostName, int32_t port)
+{
+    Close();
+
+    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (m_socket < 0)
+    {
+        m_socket = 0;
+        m_status = SocketStatus::CreateFailed;
+        return false;
+    }
+
+    timeval timeout{};
+    timeout.tv_sec = RECEIVE_TIMEOUT_MS / 1000;
+    timeout.tv_usec = (RECEIVE_TIMEOUT_MS % 1000) * 1000;
+    setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+
+    if (!Resolve(hostName, port))
+    {
+        close(m_socket);
+        m_socket = 0;
+        return false;
+    }
+
+    if (connect(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof(m_address)) != 0)
+    {
+        m_status = errno == ETIMEDOUT ? SocketStatus::TimedOut : SocketStatus::Failed;
+        close(m_socket);
+        m_socket = 0;
+        return false;
+    }
+
+    m_open = true;
+    m_status = SocketStatus::Ok;
+    return true;
+}
+
+bool CRPCConnection::Resolve(const wxString& hostName, int32_t port)
+{
+    if (port == 0)
+    {
+        m_status = SocketStatus::InvalidPort;
+        return false;
+    }
+
+    m_address = sockaddr_in{};
+    m_address.sin_family = AF_INET;
+    m_address.sin_port = htons(static_cast<uint16_t>(port));
+    if (IsLoopbackName(hostName))
+    {
+        m_address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return true;
+    }
+
+    addrinfo hints{};
+    hints.ai_family = AF_INET;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const wxCharBuffer name = hostName.mb_str(wxConvLibc);
+    if (!name.data() || getaddrinfo(name.data(), nullptr, &hints, &found) != 0 || !found)
+    {
+        m_status = SocketStatus::Unresolved;
+        return false;
+    }
+    m_address.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    freeaddrinfo(found);
+    return true;
+}
+
+void CRPCConnection::Close()
+{
+    if (!m_open)
+        return;
+    close(m_socket);
+    m_socket = 0;
+    m_open = false;
+}
+
+bool CRPCConnection::SendAll(const char* bytes, size_t count)
+{
+    while (count > 0)
+    {
+        // MSG_NOSIGNAL: a peer that went away must give an error, not kill the process.
+        const ssize_t sent = send(m_socket, bytes, count, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+        {
+            m_status = SocketStatus::Failed;
+            return false;
+        }
+        bytes += sent;
+        count -= static_cast<size_t>(sent);
+    }
+    return true;
+}
+
+PXCERRCODE CRPCConnection::SendRequest(const wxString& text)
+{
+    if (!m_open)
+        return PXCERR_NOT_CONNECTED;
+
+    size_t length = 0;
+    if (!text.empty())
+    {
+        length = wxConvUTF8.FromWChar(m_bytes, BUFFER_SIZE - 1, text.wc_str(), text.length());
+        if (length == wxCONV_FAILED)
+            return PXCERR_INVALID_PARAMETER;
+    }
+
+    if (!SendAll(m_bytes, length) || !SendAll(&TERMINATOR, 1))
+        return PXCERR_SOCKET_ERROR;
+    m_status = SocketStatus::Ok;
+    return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CRPCConnection::ReceiveReply(std::u16string& reply)
+{
+    if (!m_open)
+        return PXCERR_NOT_CONNECTED;
+
+    CUtf8Decoder decoder;
+    for (;;)
+    {
+        const ssize_t received = recv(m_socket, m_bytes, BUFFER_SIZE - 1, 0);
+        if (received < 0 && errno == EINTR)
+            continue;
+        if (received <= 0)
+        {
+            m_status = SocketStatus::Failed;
+            return PXCERR_SOCKET_ERROR;
+        }
+        decoder.Decode(m_bytes, static_cast<size_t>(received), reply);
+        if (m_bytes[received - 1] == TERMINATOR)
+        {
+            m_status = SocketStatus::Ok;
+            return PXCERR_SUCCESS;
+        }
+    }
+}

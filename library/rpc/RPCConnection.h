@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <netinet/in.h>
+
+#include <wx/string.h>
+#include <wx/thread.h>
+
+#include "library/client/PXCTypes.h"
+
+// Outcome of the last socket operation; the host connect turns it into a result code.
+enum class SocketStatus
+{
+    Ok = 0,
+    Failed = 2,
+    CreateFailed = 4,
+    Unresolved = 5,
+    InvalidPort = 6,
+    TimedOut = 8,
+};
+
+// One TCP connection to a core client. Requests and replies are framed by the byte 0x03.
+// Callers hold GetLock() for a whole exchange; the buffers are only used under it.
+class CRPCConnection
+{
+public:
+    static constexpr size_t BUFFER_SIZE = 32768;
+    static constexpr int RECEIVE_TIMEOUT_MS = 10000;
+
+    explicit CRPCConnection(int index);
+    ~CRPCConnection();
+    CRPCConnection(const CRPCConnection&) = delete;
+    CRPCConnection& operator=(const CRPCConnection&) = delete;
+
+    wxMutex& GetLock() { return m_lock; }
+    int GetIndex() const { return m_index; }
+    bool IsOpen() const { return m_open; }
+    SocketStatus GetSocketStatus() const { return m_status; }
+
+    // Closes a socket that is still open first.
+    [[nodiscard]] bool Open(const wxString& hostName, int32_t port);
+    void Close();
+
+    // PXCERR_INVALID_PARAMETER when the UTF-8 form does not fit the buffer; nothing is sent then.
+    PXCERRCODE SendRequest(const wxString& text);
+    // Appends the decoded reply, its final U+0003 included.
+    PXCERRCODE ReceiveReply(std::u16string& reply);
+
+private:
+    bool Resolve(const wxString& hostName, int32_t port);
+    bool SendAll(const char* bytes, size_t count);
+
+    wxMutex m_lock; // held for one whole exchange; guards everything below
+    const int m_index;
+    int m_socket = 0;
+    bool m_open = false;
+    SocketStatus m_status = SocketStatus::Ok;
+    sockaddr_in m_address{};
+    char m_bytes[BUFFER_SIZE];
+};

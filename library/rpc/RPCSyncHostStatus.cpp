@@ -1,0 +1,29 @@
+#include "library/rpc/RPCSyncHostStatus.h"
+
+#include "library/client/Host.h"
+#include "library/client/HostReaders.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+CRPCSyncHostStatus::CRPCSyncHostStatus() : CRPCProtocol(wxS("get_cc_status"), wxS("CRPCSyncHostStatus")) {}
+
+PXCERRCODE CRPCSyncHostStatus::ParseReply(CHost* host, std::u16string& reply)
+{
+    CHostStatus& status = host->GetStatus();
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("cc_status"))
+            continue;
+        CPXCHostStatus fresh;
+        ReadHostStatus(document, fresh);
+        // The chain is set once with the host and never changes, so it is read without the lock.
+        fresh.SetHostHandle(status.GetHostHandle());
+        fresh.SetHostStatusHandle(status.GetHostStatusHandle());
+        status.UpdateIfChanged(fresh);
+    }
+    return PXCERR_SUCCESS;
+}
