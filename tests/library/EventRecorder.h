@@ -38,7 +38,16 @@ public:
     // Runs the queued events and returns everything received so far.
     const std::vector<CReceived>& Drain()
     {
-        ProcessPendingEvents();
+        // ProcessPendingEvents runs one queued event per call.
+        for (;;)
+        {
+            {
+                wxCriticalSectionLocker lock(m_pendingEventsLock);
+                if (!m_pendingEvents || m_pendingEvents->IsEmpty())
+                    break;
+            }
+            ProcessPendingEvents();
+        }
         return m_received;
     }
 
