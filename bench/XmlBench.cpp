@@ -1,0 +1,162 @@
+#include <algorithm>
+#include <malloc.h>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+#include <expat.h>
+#include <pugixml.hpp>
+
+#include "bench/GetStateReply.h"
+#include "library/xml/Utf16.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+
+namespace
+{
+constexpr size_t RECEIVE_CHUNK = 32767; // the most one receive hands to the decoder
+
+const std::string& Reply()
+{
+    static const std::string reply = MakeGetStateReply(10000);
+    return reply;
+}
+
+void DecodeReply(const std::string& reply, std::u16string& text)
+{
+    text.clear();
+    CUtf8Decoder decoder;
+    for (size_t at = 0; at < reply.size(); at += RECEIVE_CHUNK)
+        decoder.Decode(reply.data() + at, std::min(RECEIVE_CHUNK, reply.size() - at), text);
+    decoder.Finish(text);
+}
+
+// Takes what a record reader takes from every element: the name hash for dispatch and the value hash.
+uint32_t WalkReply(std::u16string& text)
+{
+    CPXCXMLDocumentEx document;
+    document.SetDocument(text.data(), text.size());
+    CPXCXMLElementEx element;
+    uint32_t sum = 0;
+    while (document.GetNextElement(element))
+        sum += element.GetNameHash() ^ element.GetValueHash();
+    return sum;
+}
+
+void BM_Decode(benchmark::State& state)
+{
+    const std::string& reply = Reply();
+    std::u16string text;
+    DecodeReply(reply, text); // faults the buffer in before timing
+    for (auto _ : state)
+    {
+        DecodeReply(reply, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+void BM_ReaderWalk(benchmark::State& state)
+{
+    const std::string& reply = Reply();
+    std::u16string decoded;
+    DecodeReply(reply, decoded);
+    std::u16string text = decoded;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        text = decoded;
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(WalkReply(text));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+void BM_ReaderWholePath(benchmark::State& state)
+{
+    const std::string& reply = Reply();
+    std::u16string text;
+    DecodeReply(reply, text); // faults the buffer in before timing
+    for (auto _ : state)
+    {
+        DecodeReply(reply, text);
+        benchmark::DoNotOptimize(WalkReply(text));
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+// The in-place parse modifies its buffer: the copy and the release of the previous tree are not timed.
+void PugixmlParse(benchmark::State& state, unsigned int options)
+{
+    const std::string& reply = Reply();
+    std::vector<char> buffer(reply.begin(), reply.end());
+    pugi::xml_document document;
+    document.load_buffer_inplace(buffer.data(), buffer.size(), options); // faults the tree's pages in
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        document.reset();
+        std::memcpy(buffer.data(), reply.data(), reply.size());
+        state.ResumeTiming();
+        const pugi::xml_parse_result result = document.load_buffer_inplace(buffer.data(), buffer.size(), options);
+        benchmark::DoNotOptimize(result.status);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+
+void BM_PugixmlDefault(benchmark::State& state)
+{
+    PugixmlParse(state, pugi::parse_default);
+}
+
+void BM_PugixmlMinimal(benchmark::State& state)
+{
+    PugixmlParse(state, pugi::parse_minimal);
+}
+
+void XMLCALL OnStart(void*, const XML_Char*, const XML_Char**) {}
+
+void XMLCALL OnEnd(void*, const XML_Char*) {}
+
+void XMLCALL OnText(void*, const XML_Char*, int) {}
+
+void BM_Expat(benchmark::State& state)
+{
+    const std::string& reply = Reply();
+    // Expat rejects the transport's terminator byte.
+    const size_t length = reply.size() - 1;
+    for (auto _ : state)
+    {
+        XML_Parser parser = XML_ParserCreate("UTF-8");
+        XML_SetElementHandler(parser, OnStart, OnEnd);
+        XML_SetCharacterDataHandler(parser, OnText);
+        const XML_Status status = XML_Parse(parser, reply.data(), static_cast<int>(length), XML_TRUE);
+        if (status != XML_STATUS_OK)
+            state.SkipWithError(XML_ErrorString(XML_GetErrorCode(parser)));
+        XML_ParserFree(parser);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * reply.size()));
+}
+} // namespace
+
+BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReaderWholePath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlDefault)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PugixmlMinimal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Expat)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    // Freed memory stays in the heap, so each pugixml parse reuses the pages of the previous tree instead of
+    // faulting in fresh ones; the reader likewise reuses its text buffer.
+    mallopt(M_TRIM_THRESHOLD, 1 << 30);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
