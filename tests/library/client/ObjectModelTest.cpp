@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <wx/utils.h>
+
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
@@ -20,8 +22,8 @@ protected:
     {
         wxString password = "pw";
         ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("model-host", password, 31416, false, &m_host));
-        for (wxEventType type : {wxEVT_PXC_TASK_ADD, wxEVT_PXC_TASK_UPDATE, wxEVT_PXC_TASK_DELETE,
-                                 wxEVT_PXC_HOSTSTATUS_UPDATE})
+        for (wxEventType type : std::initializer_list<wxEventType>{wxEVT_PXC_TASK_ADD, wxEVT_PXC_TASK_UPDATE,
+                                                                   wxEVT_PXC_TASK_DELETE, wxEVT_PXC_HOSTSTATUS_UPDATE})
             CPXCClient::GetEventManager()->Register(&m_recorder, type);
     }
 
@@ -125,7 +127,7 @@ TEST(HashedStringTest, EmptyTextHashesToZeroAndWideTextMatchesItsUtf16Hash)
     const wxString wide = wxString::FromUTF8("caf\xc3\xa9 \xf0\x9f\x9a\x80");
     text.Set(wide);
     const std::u16string units = StringToUtf16(wide);
-    EXPECT_EQ(8u, units.size()); // the rocket is a surrogate pair
+    EXPECT_EQ(7u, units.size()); // the rocket is a surrogate pair
     EXPECT_EQ(XmlHash(units.data(), units.size()), text.GetHash());
 }
 } // namespace
