@@ -58,10 +58,14 @@ void CHost::CopyTo(CPXCHost& out) const
 bool CHost::RefreshHostInfo(const CPXCHost& fresh)
 {
     wxCriticalSectionLocker lock(m_lock);
-    const bool equal = CPXCHost::IsEqual(fresh);
+    // host_info carries no platforms: compare with what the assignment would keep, or every
+    // refresh after a state synchronization would count as a change.
+    CPXCHost incoming(static_cast<const CPXCHost&>(*this));
+    incoming.Assign(fresh);
+    const bool equal = CPXCHost::IsEqual(incoming);
     if (!equal)
     {
-        CPXCHost::Assign(fresh);
+        CPXCHost::Assign(incoming);
         SetOwnHandle(this);
         FireHostEvent(wxEVT_PXC_HOST_UPDATE);
     }

@@ -650,6 +650,17 @@ TEST_F(HostRefreshTest, VersionAndConnectionStateRaiseNoUpdate)
     EXPECT_EQ(m_handle, copy.GetHostHandle());
 }
 
+TEST_F(HostRefreshTest, PlatformsOfAStateSyncDoNotMakeEveryRefreshAChange)
+{
+    EXPECT_FALSE(Host().RefreshHostInfo(ReadHost(FullHostInfo())));
+    Host().SetPlatforms(wxString("x86_64-pc-linux-gnu"), {"i686-pc-linux-gnu"});
+    EXPECT_TRUE(Host().RefreshHostInfo(ReadHost(FullHostInfo())));
+    EXPECT_EQ(1u, m_recorder.Drain().size());
+    CPXCHost copy;
+    Host().CopyTo(copy);
+    EXPECT_EQ("x86_64-pc-linux-gnu", copy.GetPlatformName());
+}
+
 TEST(HostStatusRecordTest, ReadsEveryField)
 {
     std::string next;
