@@ -4,208 +4,230 @@
 #include "library/client/PXCCustomEventData.h"
 #include "library/client/PXCTypes.h"
 
-// The handle chains that every record and every library event of a family carries.
+// One handle of a chain, with its accessors.
 
-class CPXCHostEventData : public CPXCCustomEventData
+class CHostHandleSlot
 {
 public:
     PXCHOST GetHostHandle() const { return m_host; }
     void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    void SetOwnHandle(const CObject* object) { m_host = ToHandle<PXCHOST>(object); }
 
 private:
     PXCHOST m_host = nullptr;
 };
 
-class CPXCHostStatusEventData : public CPXCCustomEventData
+class CHostStatusHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
     PXCHOSTSTATUS GetHostStatusHandle() const { return m_hostStatus; }
     void SetHostStatusHandle(PXCHOSTSTATUS handle) { m_hostStatus = handle; }
-    void SetOwnHandle(const CObject* object) { m_hostStatus = ToHandle<PXCHOSTSTATUS>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
     PXCHOSTSTATUS m_hostStatus = nullptr;
 };
 
-class CPXCProjectEventData : public CPXCCustomEventData
+class CProjectHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
     PXCPROJECT GetProjectHandle() const { return m_project; }
     void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
-    void SetOwnHandle(const CObject* object) { m_project = ToHandle<PXCPROJECT>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
     PXCPROJECT m_project = nullptr;
 };
 
-class CPXCProjectListItemEventData : public CPXCCustomEventData
+class CProjectListItemHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
     PXCPROJECTLISTITEM GetProjectListItemHandle() const { return m_projectListItem; }
     void SetProjectListItemHandle(PXCPROJECTLISTITEM handle) { m_projectListItem = handle; }
-    void SetOwnHandle(const CObject* object) { m_projectListItem = ToHandle<PXCPROJECTLISTITEM>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
     PXCPROJECTLISTITEM m_projectListItem = nullptr;
 };
 
-class CPXCProjectStatisticEventData : public CPXCCustomEventData
+class CProjectStatisticHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
     PXCPROJECTSTATISTIC GetProjectStatisticHandle() const { return m_projectStatistic; }
     void SetProjectStatisticHandle(PXCPROJECTSTATISTIC handle) { m_projectStatistic = handle; }
-    void SetOwnHandle(const CObject* object) { m_projectStatistic = ToHandle<PXCPROJECTSTATISTIC>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
-    PXCPROJECT m_project = nullptr;
     PXCPROJECTSTATISTIC m_projectStatistic = nullptr;
 };
 
-class CPXCAppEventData : public CPXCCustomEventData
+class CAppHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
     PXCAPP GetAppHandle() const { return m_app; }
     void SetAppHandle(PXCAPP handle) { m_app = handle; }
-    void SetOwnHandle(const CObject* object) { m_app = ToHandle<PXCAPP>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
-    PXCPROJECT m_project = nullptr;
     PXCAPP m_app = nullptr;
 };
 
-class CPXCAppVersionEventData : public CPXCCustomEventData
+class CAppVersionHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
-    PXCAPP GetAppHandle() const { return m_app; }
-    void SetAppHandle(PXCAPP handle) { m_app = handle; }
     PXCAPPVERSION GetAppVersionHandle() const { return m_appVersion; }
     void SetAppVersionHandle(PXCAPPVERSION handle) { m_appVersion = handle; }
-    void SetOwnHandle(const CObject* object) { m_appVersion = ToHandle<PXCAPPVERSION>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
-    PXCPROJECT m_project = nullptr;
-    PXCAPP m_app = nullptr;
     PXCAPPVERSION m_appVersion = nullptr;
 };
 
-class CPXCTaskEventData : public CPXCCustomEventData
+class CTaskHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
-    PXCAPP GetAppHandle() const { return m_app; }
-    void SetAppHandle(PXCAPP handle) { m_app = handle; }
     PXCTASK GetTaskHandle() const { return m_task; }
     void SetTaskHandle(PXCTASK handle) { m_task = handle; }
-    void SetOwnHandle(const CObject* object) { m_task = ToHandle<PXCTASK>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
-    PXCPROJECT m_project = nullptr;
-    PXCAPP m_app = nullptr;
     PXCTASK m_task = nullptr;
 };
 
-class CPXCTaskInstanceEventData : public CPXCCustomEventData
+class CTaskInstanceHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
-    PXCAPP GetAppHandle() const { return m_app; }
-    void SetAppHandle(PXCAPP handle) { m_app = handle; }
-    PXCAPPVERSION GetAppVersionHandle() const { return m_appVersion; }
-    void SetAppVersionHandle(PXCAPPVERSION handle) { m_appVersion = handle; }
-    PXCTASK GetTaskHandle() const { return m_task; }
-    void SetTaskHandle(PXCTASK handle) { m_task = handle; }
     PXCTASKINSTANCE GetTaskInstanceHandle() const { return m_taskInstance; }
     void SetTaskInstanceHandle(PXCTASKINSTANCE handle) { m_taskInstance = handle; }
-    void SetOwnHandle(const CObject* object) { m_taskInstance = ToHandle<PXCTASKINSTANCE>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
-    PXCPROJECT m_project = nullptr;
-    PXCAPP m_app = nullptr;
-    PXCAPPVERSION m_appVersion = nullptr;
-    PXCTASK m_task = nullptr;
     PXCTASKINSTANCE m_taskInstance = nullptr;
 };
 
-class CPXCTransferEventData : public CPXCCustomEventData
+class CTransferHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
     PXCTRANSFER GetTransferHandle() const { return m_transfer; }
     void SetTransferHandle(PXCTRANSFER handle) { m_transfer = handle; }
-    void SetOwnHandle(const CObject* object) { m_transfer = ToHandle<PXCTRANSFER>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
-    PXCPROJECT m_project = nullptr;
     PXCTRANSFER m_transfer = nullptr;
 };
 
-class CPXCMessageEventData : public CPXCCustomEventData
+class CMessageHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
     PXCMESSAGE GetMessageHandle() const { return m_message; }
     void SetMessageHandle(PXCMESSAGE handle) { m_message = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
-    void SetOwnHandle(const CObject* object) { m_message = ToHandle<PXCMESSAGE>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
     PXCMESSAGE m_message = nullptr;
-    PXCPROJECT m_project = nullptr;
 };
 
-class CPXCNotificationEventData : public CPXCCustomEventData
+class CNotificationHandleSlot
 {
 public:
-    PXCHOST GetHostHandle() const { return m_host; }
-    void SetHostHandle(PXCHOST handle) { m_host = handle; }
     PXCNOTIFICATION GetNotificationHandle() const { return m_notification; }
     void SetNotificationHandle(PXCNOTIFICATION handle) { m_notification = handle; }
-    PXCPROJECT GetProjectHandle() const { return m_project; }
-    void SetProjectHandle(PXCPROJECT handle) { m_project = handle; }
-    void SetOwnHandle(const CObject* object) { m_notification = ToHandle<PXCNOTIFICATION>(object); }
 
 private:
-    PXCHOST m_host = nullptr;
     PXCNOTIFICATION m_notification = nullptr;
-    PXCPROJECT m_project = nullptr;
+};
+
+// The handle chains that every record and every library event of a family carries; the
+// family's own handle is set from its internal object.
+
+class CPXCHostEventData : public CPXCCustomEventData, public CHostHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetHostHandle(ToHandle<PXCHOST>(object)); }
+};
+
+class CPXCHostStatusEventData : public CPXCCustomEventData, public CHostHandleSlot, public CHostStatusHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetHostStatusHandle(ToHandle<PXCHOSTSTATUS>(object)); }
+};
+
+class CPXCProjectEventData : public CPXCCustomEventData, public CHostHandleSlot, public CProjectHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetProjectHandle(ToHandle<PXCPROJECT>(object)); }
+};
+
+class CPXCProjectListItemEventData : public CPXCCustomEventData,
+                                     public CHostHandleSlot,
+                                     public CProjectListItemHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetProjectListItemHandle(ToHandle<PXCPROJECTLISTITEM>(object)); }
+};
+
+class CPXCProjectStatisticEventData : public CPXCCustomEventData,
+                                      public CHostHandleSlot,
+                                      public CProjectHandleSlot,
+                                      public CProjectStatisticHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetProjectStatisticHandle(ToHandle<PXCPROJECTSTATISTIC>(object)); }
+};
+
+class CPXCAppEventData : public CPXCCustomEventData,
+                         public CHostHandleSlot,
+                         public CProjectHandleSlot,
+                         public CAppHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetAppHandle(ToHandle<PXCAPP>(object)); }
+};
+
+class CPXCAppVersionEventData : public CPXCCustomEventData,
+                                public CHostHandleSlot,
+                                public CProjectHandleSlot,
+                                public CAppHandleSlot,
+                                public CAppVersionHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetAppVersionHandle(ToHandle<PXCAPPVERSION>(object)); }
+};
+
+class CPXCTaskEventData : public CPXCCustomEventData,
+                          public CHostHandleSlot,
+                          public CProjectHandleSlot,
+                          public CAppHandleSlot,
+                          public CTaskHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetTaskHandle(ToHandle<PXCTASK>(object)); }
+};
+
+class CPXCTaskInstanceEventData : public CPXCCustomEventData,
+                                  public CHostHandleSlot,
+                                  public CProjectHandleSlot,
+                                  public CAppHandleSlot,
+                                  public CAppVersionHandleSlot,
+                                  public CTaskHandleSlot,
+                                  public CTaskInstanceHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetTaskInstanceHandle(ToHandle<PXCTASKINSTANCE>(object)); }
+};
+
+class CPXCTransferEventData : public CPXCCustomEventData,
+                              public CHostHandleSlot,
+                              public CProjectHandleSlot,
+                              public CTransferHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetTransferHandle(ToHandle<PXCTRANSFER>(object)); }
+};
+
+class CPXCMessageEventData : public CPXCCustomEventData,
+                             public CHostHandleSlot,
+                             public CMessageHandleSlot,
+                             public CProjectHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetMessageHandle(ToHandle<PXCMESSAGE>(object)); }
+};
+
+class CPXCNotificationEventData : public CPXCCustomEventData,
+                                  public CHostHandleSlot,
+                                  public CNotificationHandleSlot,
+                                  public CProjectHandleSlot
+{
+public:
+    void SetOwnHandle(const CObject* object) { SetNotificationHandle(ToHandle<PXCNOTIFICATION>(object)); }
 };
