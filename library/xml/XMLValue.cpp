@@ -196,7 +196,9 @@ wxDateTime XmlToDateTime(const CPXCXMLElementEx* element)
 
 wxTimeSpan XmlToTimeSpan(const CPXCXMLElementEx* element)
 {
-    return wxTimeSpan::Seconds(wxLongLong(static_cast<wxLongLong_t>(XmlToULongLong(element))));
+    // Milliseconds are formed here, wrapping as the date-time's do: the toolkit's own scaling would overflow.
+    const uint64_t seconds = XmlToULongLong(element);
+    return wxTimeSpan::Milliseconds(wxLongLong(static_cast<wxLongLong_t>(seconds * 1000)));
 }
 
 bool XmlToFlag(const CPXCXMLElementEx* element)

@@ -138,6 +138,12 @@ TEST(XMLValueTest, TextDatesSpansAndFlags)
 
     EXPECT_EQ(wxLongLong(1702345678000LL), XmlToDateTime(Raw("1702345678.987654").Element()).GetValue());
     EXPECT_EQ(wxLongLong(3600), XmlToTimeSpan(Raw("3600.75").Element()).GetSeconds());
+    // Seconds past what milliseconds can hold wrap instead of overflowing.
+    const uint64_t huge = 170234561702345678ull;
+    EXPECT_EQ(wxLongLong(static_cast<wxLongLong_t>(huge * 1000)),
+              XmlToTimeSpan(Raw("170234561702345678").Element()).GetValue());
+    EXPECT_EQ(wxLongLong(static_cast<wxLongLong_t>(huge * 1000)),
+              XmlToDateTime(Raw("170234561702345678").Element()).GetValue());
 
     const struct
     {
