@@ -10,8 +10,8 @@
 
 namespace
 {
-// Input is decoded in blocks so that growing the output only ever clears memory that is about to be written.
-constexpr size_t DECODE_BLOCK = 16384;
+// Small enough for the stack of a worker thread.
+constexpr size_t DECODE_BLOCK = 2048;
 constexpr char16_t REPLACEMENT = 0xFFFD;
 
 inline bool IsSurrogate(uint32_t c)
@@ -42,15 +42,15 @@ template <typename Emit> void ForEachUtf16Unit(const wxString& text, Emit emit)
 
 void CUtf8Decoder::Decode(const char* bytes, size_t count, std::u16string& out)
 {
+    // Decoding into a small buffer and appending avoids clearing the output before it is written.
+    char16_t buffer[DECODE_BLOCK + 1];
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     while (count > 0)
     {
         const size_t block = std::min(count, DECODE_BLOCK);
-        const size_t used = out.size();
         // Each byte gives at most one unit, plus one U+FFFD for a sequence left open by the previous call.
-        out.resize(used + block + 1);
-        char16_t* end = DecodeBlock(in, block, &out[used]);
-        out.resize(static_cast<size_t>(end - out.data()));
+        const char16_t* end = DecodeBlock(in, block, buffer);
+        out.append(buffer, static_cast<size_t>(end - buffer));
         in += block;
         count -= block;
     }

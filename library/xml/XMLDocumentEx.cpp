@@ -24,14 +24,21 @@ enum : uint8_t
     CLASS_WIDE = CLASS_ELEMENT_NAME | CLASS_TEXT | CLASS_ATTRIBUTE_NAME | CLASS_SINGLE_QUOTED | CLASS_DOUBLE_QUOTED,
 };
 
+// Indexed by the whole code unit, so a scan needs no range check per unit.
 struct CharClasses
 {
-    uint8_t table[256] = {};
+    uint8_t table[0x10000];
 
-    constexpr CharClasses()
+    CharClasses()
     {
-        for (int c = 1; c < 256; ++c)
+        table[0] = 0;
+        for (int c = 1; c < 0x10000; ++c)
         {
+            if (c > 0xFF)
+            {
+                table[c] = CLASS_WIDE;
+                continue;
+            }
             const bool space = c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20;
             uint8_t bits = space ? CLASS_WHITESPACE : 0;
             if (!space && c != '/' && c != '>' && c != '?')
@@ -49,7 +56,7 @@ struct CharClasses
     }
 };
 
-constexpr CharClasses s_classes;
+const CharClasses s_classes;
 
 char16_t s_emptyText[1] = {0};
 const char16_t s_emptyValue[1] = {0};
@@ -58,7 +65,7 @@ constexpr uint32_t FLAG_VALUE_HASH = 0x050C5D2Eu;
 
 inline uint8_t ClassOf(char16_t c)
 {
-    return c > 0xFF ? static_cast<uint8_t>(CLASS_WIDE) : s_classes.table[c];
+    return s_classes.table[c];
 }
 
 inline char16_t* SkipWhitespace(char16_t* p)
@@ -96,6 +103,19 @@ inline char16_t* FindMarkup(char16_t* p, const char16_t* end)
     (void)end;
 #endif
     while (*p && *p != u'<')
+        ++p;
+    return p;
+}
+
+// The run of element-name characters at p. An end tag nearly always repeats its start tag's name, which is
+// then compared whole instead of classified unit by unit.
+inline char16_t* SkipEndTagName(char16_t* p, const char16_t* name, const char16_t* nameEnd, const char16_t* end)
+{
+    const size_t length = static_cast<size_t>(nameEnd - name);
+    if (static_cast<size_t>(end - p) >= length && std::char_traits<char16_t>::compare(p, name, length) == 0 &&
+        !(ClassOf(p[length]) & CLASS_ELEMENT_NAME))
+        return p + length;
+    while (ClassOf(*p) & CLASS_ELEMENT_NAME)
         ++p;
     return p;
 }
@@ -204,7 +224,7 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
             }
             if (c == u'>')
             {
-                final = ParseContent(element, m_cursor + 1);
+                final = ParseContent(element, m_cursor + 1, name, nameEnd);
                 break;
             }
             // An attribute without a name would consume nothing: it ends the tag.
@@ -230,7 +250,8 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
     return PARSE_READ;
 }
 
-char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p)
+char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p, const char16_t* name,
+                                          const char16_t* nameEnd)
 {
     p = SkipWhitespace(p);
     if (*p != u'<')
@@ -271,10 +292,7 @@ char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p
     }
     element.SetFixedValue(s_emptyValue, 0, 0);
     if (p[1] == u'/')
-    {
-        uint32_t ignored;
-        return ScanRun(p + 2, CLASS_ELEMENT_NAME, ignored);
-    }
+        return SkipEndTagName(p + 2, name, nameEnd, m_end);
     return p;
 }
 

@@ -28,7 +28,9 @@ public:
     int ParseAttribute(CPXCXMLAttributeEx& attribute);
 
 private:
-    char16_t* ParseContent(CPXCXMLElementEx& element, char16_t* position);
+    // `name` and `nameEnd` delimit the element's own name, which its end tag usually repeats.
+    char16_t* ParseContent(CPXCXMLElementEx& element, char16_t* position, const char16_t* name,
+                           const char16_t* nameEnd);
 
     char16_t* m_text;
     char16_t* m_end; // the text's NUL terminator; bounds the block-wise search
