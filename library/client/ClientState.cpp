@@ -50,9 +50,7 @@ wxString LowerOrLocalhost(const wxString& name)
 }
 } // namespace
 
-CClientState::CClientState() : m_localHostName("localhost"), m_localFullHostName("localhost")
-{
-}
+CClientState::CClientState() : m_localHostName("localhost"), m_localFullHostName("localhost") {}
 
 CClientState::~CClientState()
 {

@@ -38,5 +38,4 @@ void CObjectList::Remove(CObject* object)
         return;
     m_objects.erase(end, m_objects.end());
     object->Recycle(); // once: a second retirement would free it twice
-
 }

@@ -16,8 +16,9 @@ template <class Data> wxEvent* MakeEvent(wxEventType type, const CObject* subjec
     return event;
 }
 
-template <class Data> void AddFactories(std::unordered_map<wxEventType, wxEvent* (*)(wxEventType, const CObject*)>& map,
-                                        std::initializer_list<wxEventType> types)
+template <class Data>
+void AddFactories(std::unordered_map<wxEventType, wxEvent* (*)(wxEventType, const CObject*)>& map,
+                  std::initializer_list<wxEventType> types)
 {
     for (wxEventType type : types)
         map[type] = &MakeEvent<Data>;
@@ -26,14 +27,14 @@ template <class Data> void AddFactories(std::unordered_map<wxEventType, wxEvent*
 
 CEventManager::CEventManager()
 {
-    AddFactories<CPXCAppEventData>(m_factories, {wxEVT_PXC_APP_ADD, wxEVT_PXC_APP_DELETE, wxEVT_PXC_APP_UPDATE,
-                                                 wxEVT_PXC_APP_BULKUPDATE});
+    AddFactories<CPXCAppEventData>(
+        m_factories, {wxEVT_PXC_APP_ADD, wxEVT_PXC_APP_DELETE, wxEVT_PXC_APP_UPDATE, wxEVT_PXC_APP_BULKUPDATE});
     AddFactories<CPXCAppVersionEventData>(m_factories, {wxEVT_PXC_APPVERSION_ADD, wxEVT_PXC_APPVERSION_DELETE,
                                                         wxEVT_PXC_APPVERSION_UPDATE, wxEVT_PXC_APPVERSION_BULKUPDATE});
-    AddFactories<CPXCHostEventData>(
-        m_factories, {wxEVT_PXC_HOST_ADD, wxEVT_PXC_HOST_UPDATE, wxEVT_PXC_HOST_BULKUPDATE, wxEVT_PXC_HOST_CONNECTING,
-                      wxEVT_PXC_HOST_CONNECTED, wxEVT_PXC_HOST_DISCONNECTED, wxEVT_PXC_HOST_CONNECTIONFAILURE,
-                      wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, wxEVT_PXC_HOST_VERSIONFAILURE});
+    AddFactories<CPXCHostEventData>(m_factories, {wxEVT_PXC_HOST_ADD, wxEVT_PXC_HOST_UPDATE, wxEVT_PXC_HOST_BULKUPDATE,
+                                                  wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED,
+                                                  wxEVT_PXC_HOST_DISCONNECTED, wxEVT_PXC_HOST_CONNECTIONFAILURE,
+                                                  wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, wxEVT_PXC_HOST_VERSIONFAILURE});
     AddFactories<CPXCHostStatusEventData>(m_factories, {wxEVT_PXC_HOSTSTATUS_UPDATE});
     AddFactories<CPXCMessageEventData>(m_factories, {wxEVT_PXC_MESSAGE_ADD, wxEVT_PXC_MESSAGE_DELETE,
                                                      wxEVT_PXC_MESSAGE_UPDATE, wxEVT_PXC_MESSAGE_BULKUPDATE});
@@ -45,8 +46,8 @@ CEventManager::CEventManager()
     AddFactories<CPXCProjectStatisticEventData>(
         m_factories, {wxEVT_PXC_PROJECTSTATISTIC_ADD, wxEVT_PXC_PROJECTSTATISTIC_DELETE,
                       wxEVT_PXC_PROJECTSTATISTIC_UPDATE, wxEVT_PXC_PROJECTSTATISTIC_BULKUPDATE});
-    AddFactories<CPXCTaskEventData>(m_factories, {wxEVT_PXC_TASK_ADD, wxEVT_PXC_TASK_DELETE, wxEVT_PXC_TASK_UPDATE,
-                                                  wxEVT_PXC_TASK_BULKUPDATE});
+    AddFactories<CPXCTaskEventData>(
+        m_factories, {wxEVT_PXC_TASK_ADD, wxEVT_PXC_TASK_DELETE, wxEVT_PXC_TASK_UPDATE, wxEVT_PXC_TASK_BULKUPDATE});
     AddFactories<CPXCTaskInstanceEventData>(m_factories,
                                             {wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_DELETE,
                                              wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_BULKUPDATE});
@@ -75,10 +76,12 @@ int CEventManager::Unregister(wxEvtHandler* handler, wxEventType type, PXCHOST h
 {
     const wxThreadIdType thread = wxThread::GetCurrentId();
     wxCriticalSectionLocker lock(m_registrationsLock);
-    const auto end = std::remove_if(m_registrations.begin(), m_registrations.end(), [&](const CRegistration& r) {
-        return r.handler == handler && r.type == type && r.thread == thread && (!host || r.host == host) &&
-               (!object || r.object == object);
-    });
+    const auto end = std::remove_if(m_registrations.begin(), m_registrations.end(),
+                                    [&](const CRegistration& r)
+                                    {
+                                        return r.handler == handler && r.type == type && r.thread == thread &&
+                                               (!host || r.host == host) && (!object || r.object == object);
+                                    });
     const bool removed = end != m_registrations.end();
     m_registrations.erase(end, m_registrations.end());
     return removed ? 0 : 1;

@@ -1,8 +1,6 @@
 #include "library/rpc/RPCProfile.h"
 
-CRPCProfile::CRPCProfile(const wxString& name) : m_name(name), m_lastStart(time_t(0))
-{
-}
+CRPCProfile::CRPCProfile(const wxString& name) : m_name(name), m_lastStart(time_t(0)) {}
 
 uint64_t CRPCProfile::GetCount() const
 {

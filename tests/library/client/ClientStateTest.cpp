@@ -91,8 +91,11 @@ TEST_F(ClientStateTest, AddHostChecksItsArgumentsAndDefersTheConnect)
         int32_t port;
         PXCERRCODE expected;
     } cases[] = {
-        {"", 31416, PXCERR_INVALID_PARAMETER}, {"h", -1, PXCERR_INVALID_PARAMETER},
-        {"h", 65536, PXCERR_INVALID_PARAMETER}, {"h", 65535, PXCERR_SUCCESS}, {"h", 0, PXCERR_SUCCESS},
+        {"", 31416, PXCERR_INVALID_PARAMETER},
+        {"h", -1, PXCERR_INVALID_PARAMETER},
+        {"h", 65536, PXCERR_INVALID_PARAMETER},
+        {"h", 65535, PXCERR_SUCCESS},
+        {"h", 0, PXCERR_SUCCESS},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Add(c.name, c.port)) << c.name << ":" << c.port;
@@ -121,9 +124,9 @@ TEST_F(ClientStateTest, IsLocalHostKnowsTheFixedNamesAndThisComputer)
         wxString name;
         bool local;
     } cases[] = {
-        {"localhost", true},          {"LocalHost.Local", true}, {"localhost.localdomain", true},
-        {"127.0.0.1", true},          {shortName.Upper(), true}, {fullName.Upper(), true},
-        {"127.0.0.2", false},         {"example.org", false},    {"", false},
+        {"localhost", true},  {"LocalHost.Local", true}, {"localhost.localdomain", true},
+        {"127.0.0.1", true},  {shortName.Upper(), true}, {fullName.Upper(), true},
+        {"127.0.0.2", false}, {"example.org", false},    {"", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.local, State().IsLocalHost(c.name)) << c.name;
@@ -176,8 +179,7 @@ TEST_F(LocalPasswordTest, ReadsTheFileWithoutLineEnds)
     {
         std::string content;
         wxString expected;
-    } cases[] = {
-        {"s3cr\xc3\xa9t\r\n", wxString::FromUTF8("s3cr\xc3\xa9t")}, {"", ""}, {"a\nb\r", "ab"}};
+    } cases[] = {{"s3cr\xc3\xa9t\r\n", wxString::FromUTF8("s3cr\xc3\xa9t")}, {"", ""}, {"a\nb\r", "ab"}};
     for (const auto& c : cases)
     {
         Write(c.content);
