@@ -78,9 +78,23 @@ inline char16_t* SkipWhitespace(char16_t* p)
 // NUL is in no class, so every run stops at the end of the text.
 inline char16_t* ScanRun(char16_t* p, uint8_t charClass, uint32_t& hash)
 {
+    // Two units a round: half the loop's own steps.
     uint32_t h = PXC_FNV1_BASIS;
-    for (char16_t c = *p; ClassOf(c) & charClass; c = *++p)
-        h = (h * PXC_FNV1_PRIME) ^ c;
+    for (;;)
+    {
+        const char16_t first = p[0];
+        if (!(ClassOf(first) & charClass))
+            break;
+        h = (h * PXC_FNV1_PRIME) ^ first;
+        const char16_t second = p[1];
+        if (!(ClassOf(second) & charClass))
+        {
+            ++p;
+            break;
+        }
+        h = (h * PXC_FNV1_PRIME) ^ second;
+        p += 2;
+    }
     hash = h;
     return p;
 }

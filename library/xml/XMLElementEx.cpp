@@ -25,20 +25,6 @@ CPXCXMLElementEx& CPXCXMLElementEx::operator=(const CPXCXMLElementEx& other)
     return *this;
 }
 
-void CPXCXMLElementEx::Reset()
-{
-    for (int32_t i = 0; i < m_attributesInUse; ++i)
-        m_attributes[i]->Reset();
-    m_attributesInUse = 0;
-    m_name = nullptr;
-    m_nameHash = PXC_FNV1_BASIS;
-    m_nameLength = 0;
-    m_value = nullptr;
-    m_valueHash = PXC_FNV1_BASIS;
-    m_valueLength = 0;
-    m_valueHashPending = false;
-}
-
 CPXCXMLAttributeEx& CPXCXMLElementEx::FreeAttributeSlot()
 {
     if (static_cast<size_t>(m_attributesInUse) == m_attributes.size())

@@ -16,7 +16,19 @@ public:
     CPXCXMLElementEx& operator=(const CPXCXMLElementEx& other);
     virtual ~CPXCXMLElementEx() = default;
 
-    void Reset();
+    void Reset()
+    {
+        for (int32_t i = 0; i < m_attributesInUse; ++i)
+            m_attributes[i]->Reset();
+        m_attributesInUse = 0;
+        m_name = nullptr;
+        m_nameHash = PXC_FNV1_BASIS;
+        m_nameLength = 0;
+        m_value = nullptr;
+        m_valueHash = PXC_FNV1_BASIS;
+        m_valueLength = 0;
+        m_valueHashPending = false;
+    }
 
     const char16_t* GetName() const { return m_name; }
     uint32_t GetNameHash() const { return m_nameHash; }
