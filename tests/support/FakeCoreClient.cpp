@@ -13,6 +13,8 @@
 
 #include <openssl/evp.h>
 
+#include "tests/support/SendAll.h"
+
 namespace
 {
 constexpr char kTerminator = '\x03';
@@ -301,21 +303,6 @@ std::string CFakeCoreClient::Answer(size_t index, const std::string& tag, const 
                std::to_string(m_options.minor) + "</minor>\n<release>" + std::to_string(m_options.release) +
                "</release>\n</server_version>\n";
     return "<error>unknown tag</error>\n";
-}
-
-bool CFakeCoreClient::SendAll(int fd, const std::string& bytes) const
-{
-    size_t sent = 0;
-    while (sent < bytes.size())
-    {
-        const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
 }
 
 bool CFakeCoreClient::SendInPieces(int fd, const std::string& bytes) const

@@ -85,7 +85,6 @@ private:
     void AcceptLoop();
     void Serve(size_t index, int fd);
     std::string Answer(size_t index, const std::string& tag, const std::string& request, bool& nonceGiven);
-    bool SendAll(int fd, const std::string& bytes) const;
     bool SendInPieces(int fd, const std::string& bytes) const;
 
     Options m_options;

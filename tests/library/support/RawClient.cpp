@@ -7,6 +7,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "tests/support/SendAll.h"
+
 CRawClient::~CRawClient()
 {
     Close();
@@ -32,17 +34,7 @@ void CRawClient::Close()
 
 bool CRawClient::Send(const std::string& bytes)
 {
-    size_t sent = 0;
-    while (sent < bytes.size())
-    {
-        const ssize_t n = send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        sent += static_cast<size_t>(n);
-    }
-    return true;
+    return SendAll(m_fd, bytes);
 }
 
 CRawClient::Reply CRawClient::Receive(std::chrono::milliseconds timeout)
