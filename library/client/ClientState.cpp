@@ -168,8 +168,7 @@ PXCERRCODE CClientState::GetHost(PXCHOST host, CPXCHost* record, bool refresh, b
         return PXCERR_INVALID_PARAMETER;
     if (refresh)
     {
-        CRPCSyncHost rpc;
-        const PXCERRCODE result = rpc.Execute(object, background ? 0 : 1);
+        const PXCERRCODE result = CRPCSyncHost().Execute(object, background ? 0 : 1);
         if (result != PXCERR_SUCCESS)
             return result;
     }
@@ -186,8 +185,7 @@ PXCERRCODE CClientState::GetHostStatus(PXCHOST host, CPXCHostStatus* record, boo
         return PXCERR_INVALID_PARAMETER;
     if (refresh)
     {
-        CRPCSyncHostStatus rpc;
-        const PXCERRCODE result = rpc.Execute(object, background ? 0 : 1);
+        const PXCERRCODE result = CRPCSyncHostStatus().Execute(object, background ? 0 : 1);
         if (result != PXCERR_SUCCESS)
             return result;
     }

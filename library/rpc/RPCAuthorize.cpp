@@ -50,8 +50,13 @@ PXCERRCODE CRPCAuthorize::Authorize(CHost* host, int connectionIndex, const wxSt
     return result;
 }
 
-PXCERRCODE CRPCAuthorize::Exchange(CRPCConnection& connection, CRPCProfile& profile, const wxDateTime& start)
+PXCERRCODE CRPCAuthorize::Exchange(CRPCConnection& connection, CRPCProfile& profile, const wxString& request)
 {
+    const wxDateTime start = wxDateTime::UNow();
+    m_request.clear();
+    m_reply.clear();
+    profile.Reserve(m_request, m_reply);
+    m_request.append(request);
     PXCERRCODE result = connection.SendRequest(m_request);
     if (result == PXCERR_SUCCESS)
         result = connection.ReceiveReply(m_reply);
@@ -61,14 +66,9 @@ PXCERRCODE CRPCAuthorize::Exchange(CRPCConnection& connection, CRPCProfile& prof
 
 PXCERRCODE CRPCAuthorize::Auth1(CRPCConnection& connection, CRPCProfile& profile)
 {
-    m_request.clear();
-    m_reply.clear();
     m_nonce.clear();
-    const wxDateTime start = wxDateTime::UNow();
-    profile.Reserve(m_request, m_reply);
-    m_request.append(wxS("<boinc_gui_rpc_request>\n  <auth1/>\n</boinc_gui_rpc_request>\n"));
-
-    PXCERRCODE result = Exchange(connection, profile, start);
+    PXCERRCODE result =
+        Exchange(connection, profile, wxS("<boinc_gui_rpc_request>\n  <auth1/>\n</boinc_gui_rpc_request>\n"));
     if (result != PXCERR_SUCCESS)
         return result;
 
@@ -83,15 +83,10 @@ PXCERRCODE CRPCAuthorize::Auth1(CRPCConnection& connection, CRPCProfile& profile
 
 PXCERRCODE CRPCAuthorize::Auth2(const wxString& password, CRPCConnection& connection, CRPCProfile& profile)
 {
-    m_request.clear();
-    m_reply.clear();
-    const wxDateTime start = wxDateTime::UNow();
-    profile.Reserve(m_request, m_reply);
-    m_request.append(wxString::Format(wxS("<boinc_gui_rpc_request>\n  <auth2>\n    <nonce_hash>%s</nonce_hash>\n  "
-                                          "</auth2>\n</boinc_gui_rpc_request>\n"),
-                                      NonceHash(m_nonce, password)));
-
-    PXCERRCODE result = Exchange(connection, profile, start);
+    PXCERRCODE result = Exchange(connection, profile,
+                                 wxString::Format(wxS("<boinc_gui_rpc_request>\n  <auth2>\n    <nonce_hash>%s"
+                                                      "</nonce_hash>\n  </auth2>\n</boinc_gui_rpc_request>\n"),
+                                                  NonceHash(m_nonce, password)));
     if (result != PXCERR_SUCCESS)
         return result;
 

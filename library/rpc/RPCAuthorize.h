@@ -27,7 +27,8 @@ public:
 
 private:
     // Sends the request and receives the reply; the profile counts the exchange whatever happens.
-    PXCERRCODE Exchange(CRPCConnection& connection, CRPCProfile& profile, const wxDateTime& start);
+    // Sends one request and receives its reply, counted in the profile whatever the result.
+    PXCERRCODE Exchange(CRPCConnection& connection, CRPCProfile& profile, const wxString& request);
 
     wxString m_request;
     std::u16string m_reply;
