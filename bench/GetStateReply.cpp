@@ -199,12 +199,17 @@ void WriteApps(Writer& w, const Project& p)
     }
 }
 
+unsigned WorkunitSuffix(int index)
+{
+    return static_cast<unsigned>(index) * 7919u % 1000u;
+}
+
 void WriteWorkunit(Writer& w, const Project& p, int index, Sequence& s)
 {
     w.Line("<workunit>");
-    w.Line("    <name>%s_%07d_%u</name>", p.app, index, s.Next(1000));
+    w.Line("    <name>%s_%07d_%u</name>", p.app, index, WorkunitSuffix(index));
     w.Line("    <app_name>%s</app_name>", p.app);
-    w.Line("    <version_num>%d</version_num>", 106 + static_cast<int>(s.Next(2)));
+    w.Line("    <version_num>%d</version_num>", 106 + index % 2);
     w.Line("    <rsc_fpops_est>%u000000000.000000</rsc_fpops_est>", 1 + s.Next(900000));
     w.Line("    <rsc_fpops_bound>%u000000000.000000</rsc_fpops_bound>", 1 + s.Next(9000000));
     w.Line("    <rsc_memory_bound>%u.000000</rsc_memory_bound>", 100000000 + s.Next(900000000));
@@ -246,11 +251,12 @@ void WriteResult(Writer& w, const Project& p, int index, Sequence& s)
 {
     const bool active = s.Next(8) == 0;
     w.Line("<result>");
-    w.Line("    <name>%s_%07d_%u_0</name>", p.app, index, s.Next(1000));
-    w.Line("    <wu_name>%s_%07d_%u</wu_name>", p.app, index, s.Next(1000));
+    w.Line("    <name>%s_%07d_%u_0</name>", p.app, index, WorkunitSuffix(index));
+    w.Line("    <wu_name>%s_%07d_%u</wu_name>", p.app, index, WorkunitSuffix(index));
     w.Line("    <platform>x86_64-pc-linux-gnu</platform>");
-    w.Line("    <version_num>%d</version_num>", 106 + static_cast<int>(s.Next(2)));
-    w.Line("    <plan_class>%s</plan_class>", s.Next(2) ? "GW-AVX-Beta" : "");
+    // The instance runs its task's version, so that every reference in the reply resolves.
+    w.Line("    <version_num>%d</version_num>", 106 + index % 2);
+    w.Line("    <plan_class>%s</plan_class>", index % 2 ? "GW-AVX-Beta" : "");
     w.Line("    <project_url>%s</project_url>", p.url);
     w.Line("    <final_cpu_time>0.000000</final_cpu_time>");
     w.Line("    <final_elapsed_time>0.000000</final_elapsed_time>");
@@ -298,15 +304,17 @@ std::string MakeGetStateReply(int results)
     w.Line("<boinc_gui_rpc_reply>");
     w.Line("<client_state>");
     WriteHostAndStats(w);
-    for (const Project& project : s_projects)
+    // As the core client writes it: each project followed by its applications, workunits and results.
+    for (int p = 0; p < PROJECT_COUNT; ++p)
     {
+        const Project& project = s_projects[p];
         WriteProject(w, project, s);
         WriteApps(w, project);
+        for (int i = p; i < results; i += PROJECT_COUNT)
+            WriteWorkunit(w, project, i, s);
+        for (int i = p; i < results; i += PROJECT_COUNT)
+            WriteResult(w, project, i, s);
     }
-    for (int i = 0; i < results; ++i)
-        WriteWorkunit(w, s_projects[i % PROJECT_COUNT], i, s);
-    for (int i = 0; i < results; ++i)
-        WriteResult(w, s_projects[i % PROJECT_COUNT], i, s);
     w.Line("<platform_name>x86_64-pc-linux-gnu</platform_name>");
     w.Line("<core_client_major_version>7</core_client_major_version>");
     w.Line("<core_client_minor_version>20</core_client_minor_version>");

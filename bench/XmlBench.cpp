@@ -9,40 +9,14 @@
 #include <pugixml.hpp>
 
 #include "bench/GetStateReply.h"
-#include "library/xml/Utf16.h"
-#include "library/xml/XMLDocumentEx.h"
-#include "library/xml/XMLElementEx.h"
+#include "bench/ReplyText.h"
 
 namespace
 {
-constexpr size_t RECEIVE_CHUNK = 32767; // the most one receive hands to the decoder
-
 const std::string& Reply()
 {
     static const std::string reply = MakeGetStateReply(10000);
     return reply;
-}
-
-void DecodeReply(const std::string& reply, std::u16string& text)
-{
-    text.clear();
-    CUtf8Decoder decoder;
-    for (size_t at = 0; at < reply.size(); at += RECEIVE_CHUNK)
-        decoder.Decode(reply.data() + at, std::min(RECEIVE_CHUNK, reply.size() - at), text);
-    decoder.Finish(text);
-}
-
-// The reader's own work: every element's name hash, which every caller dispatches on. Value hashes are
-// taken when a caller asks for them; `allValueHashes` asks for every one.
-uint32_t WalkReply(std::u16string& text, bool allValueHashes)
-{
-    CPXCXMLDocumentEx document;
-    document.SetDocument(text.data(), text.size());
-    CPXCXMLElementEx element;
-    uint32_t sum = 0;
-    while (document.GetNextElement(element))
-        sum += element.GetNameHash() ^ (allValueHashes ? element.GetValueHash() : element.GetValueLength());
-    return sum;
 }
 
 void BM_Decode(benchmark::State& state)

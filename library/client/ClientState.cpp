@@ -20,8 +20,19 @@
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCManager.h"
+#include "library/rpc/RPCSetModeOperation.h"
 #include "library/rpc/RPCSyncHost.h"
 #include "library/rpc/RPCSyncHostStatus.h"
+#include "library/rpc/RPCSyncMessages.h"
+#include "library/rpc/RPCSyncNotifications.h"
+#include "library/rpc/RPCSyncProjectList.h"
+#include "library/rpc/RPCSyncProjectStatistics.h"
+#include "library/rpc/RPCSyncProjects.h"
+#include "library/rpc/RPCSyncState.h"
+#include "library/rpc/RPCSyncTaskInstances.h"
+#include "library/rpc/RPCSyncTransfers.h"
+#include "library/rpc/RPCTaskInstanceOperation.h"
+#include "library/rpc/RPCTransferOperation.h"
 #include "library/state/SyncProfile.h"
 
 namespace
@@ -42,6 +53,49 @@ void Fire(wxEventType type, CHost* host)
 {
     if (CEventManager* events = CPXCClient::GetEventManager())
         events->Fire(type, ToHandle<PXCHOST>(host), nullptr);
+}
+
+template <class Handle> void AppendHandles(const CObjectList& list, std::vector<Handle>& handles)
+{
+    std::vector<CObject*> objects;
+    list.Snapshot(objects);
+    for (CObject* object : objects)
+        handles.push_back(ToHandle<Handle>(object));
+}
+
+// Messages and notices numbered after `afterSeqno`.
+template <class Internal, class Handle>
+void AppendHandlesAfter(const CObjectList& list, int32_t afterSeqno, std::vector<Handle>& handles)
+{
+    std::vector<CObject*> objects;
+    list.Snapshot(objects);
+    for (CObject* object : objects)
+    {
+        const int32_t seqno = static_cast<Internal*>(object)->Read([](const auto& r) { return r.GetSequenceNumber(); });
+        if (seqno > afterSeqno)
+            handles.push_back(ToHandle<Handle>(object));
+    }
+}
+
+// Runs `refresh` (when given) on the host, then list(host) unless the refresh failed.
+template <class List> PXCERRCODE RefreshAndList(PXCHOST host, CRPCProtocol* refresh, int connectionIndex, List list)
+{
+    CHost* object = CClientState::FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    if (refresh)
+    {
+        const PXCERRCODE result = refresh->Execute(object, connectionIndex);
+        if (result != PXCERR_SUCCESS)
+            return result;
+    }
+    list(*object);
+    return PXCERR_SUCCESS;
+}
+
+int ConnectionIndex(bool background)
+{
+    return background ? 0 : 1;
 }
 
 wxString LowerOrLocalhost(const wxString& name)
@@ -240,4 +294,149 @@ PXCERRCODE CClientState::SetSyncInterval(PXCHOST host, int32_t kind, uint32_t se
         return PXCERR_HOST_NOT_FOUND;
     object->FindOrCreateSyncProfile(kind)->SetInterval(seconds);
     return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CClientState::EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno,
+                                           bool refresh, bool background)
+{
+    CRPCSyncMessages rpc(afterSeqno);
+    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
+                          [&](CHost& h) { AppendHandlesAfter<CMessage>(h.GetMessages(), afterSeqno, messages); });
+}
+
+PXCERRCODE CClientState::EnumerateNotifications(std::vector<PXCNOTIFICATION>& notifications, PXCHOST host,
+                                                int32_t afterSeqno, bool refresh, bool background)
+{
+    CRPCSyncNotifications rpc(afterSeqno);
+    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
+                          [&](CHost& h)
+                          { AppendHandlesAfter<CNotification>(h.GetNotifications(), afterSeqno, notifications); });
+}
+
+PXCERRCODE CClientState::EnumerateProjects(std::vector<PXCPROJECT>& projects, PXCHOST host, bool refresh,
+                                           bool background)
+{
+    CRPCSyncProjects rpc;
+    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
+                          [&](CHost& h) { AppendHandles(h.GetProjects(), projects); });
+}
+
+PXCERRCODE CClientState::EnumerateTaskInstances(std::vector<PXCTASKINSTANCE>& taskInstances, PXCHOST host, bool refresh,
+                                                bool background)
+{
+    CRPCSyncTaskInstances rpc;
+    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
+                          [&](CHost& h) { AppendHandles(h.GetTaskInstances(), taskInstances); });
+}
+
+PXCERRCODE CClientState::EnumerateTransfers(std::vector<PXCTRANSFER>& transfers, PXCHOST host, bool refresh,
+                                            bool background)
+{
+    CRPCSyncTransfers rpc;
+    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
+                          [&](CHost& h) { AppendHandles(h.GetTransfers(), transfers); });
+}
+
+PXCERRCODE CClientState::EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host)
+{
+    CRPCSyncProjectList rpc;
+    return RefreshAndList(host, &rpc, 0, [&](CHost& h) { AppendHandles(h.GetProjectListItems(), items); });
+}
+
+PXCERRCODE CClientState::UpdateProjectStatistics(PXCHOST host)
+{
+    CRPCSyncProjectStatistics rpc;
+    return RefreshAndList(host, &rpc, 0, [](CHost&) {});
+}
+
+PXCERRCODE CClientState::UpdateState(PXCHOST host)
+{
+    CRPCSyncState rpc;
+    return RefreshAndList(host, &rpc, 0, [](CHost&) {});
+}
+
+PXCERRCODE CClientState::SetRunMode(PXCHOST host, int32_t mode)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    return CRPCSetModeCPU().ExecuteWith(object, 1, mode, 0);
+}
+
+PXCERRCODE CClientState::SetNetworkMode(PXCHOST host, int32_t mode)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    return CRPCSetModeNetwork().ExecuteWith(object, 1, mode, 0);
+}
+
+PXCERRCODE CClientState::GetTaskInstanceTarget(PXCTASKINSTANCE taskInstance, CHost*& host, CPXCProject& project,
+                                               CPXCTaskInstance& record) const
+{
+    const PXCERRCODE found = GetTaskInstance(taskInstance, &record);
+    if (found != PXCERR_SUCCESS)
+        return found;
+    host = FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    return GetProject(record.GetProjectHandle(), &project);
+}
+
+PXCERRCODE CClientState::AbortTaskInstance(PXCTASKINSTANCE taskInstance)
+{
+    CHost* host = nullptr;
+    CPXCProject project;
+    CPXCTaskInstance record;
+    const PXCERRCODE target = GetTaskInstanceTarget(taskInstance, host, project, record);
+    if (target != PXCERR_SUCCESS)
+        return target;
+    return CRPCTaskInstanceAbort().ExecuteWith(host, 1, project, record);
+}
+
+PXCERRCODE CClientState::SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend)
+{
+    CHost* host = nullptr;
+    CPXCProject project;
+    CPXCTaskInstance record;
+    const PXCERRCODE target = GetTaskInstanceTarget(taskInstance, host, project, record);
+    if (target != PXCERR_SUCCESS)
+        return target;
+    if (suspend)
+        return CRPCTaskInstanceSuspend().ExecuteWith(host, 1, project, record);
+    return CRPCTaskInstanceResume().ExecuteWith(host, 1, project, record);
+}
+
+PXCERRCODE CClientState::GetTransferTarget(PXCTRANSFER transfer, CHost*& host, CPXCProject& project,
+                                           CPXCTransfer& record) const
+{
+    const PXCERRCODE found = GetTransfer(transfer, &record);
+    if (found != PXCERR_SUCCESS)
+        return found;
+    host = FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    return GetProject(record.GetProjectHandle(), &project);
+}
+
+PXCERRCODE CClientState::AbortTransfer(PXCTRANSFER transfer)
+{
+    CHost* host = nullptr;
+    CPXCProject project;
+    CPXCTransfer record;
+    const PXCERRCODE target = GetTransferTarget(transfer, host, project, record);
+    if (target != PXCERR_SUCCESS)
+        return target;
+    return CRPCTransferAbort().ExecuteWith(host, 1, project, record);
+}
+
+PXCERRCODE CClientState::RetryTransfer(PXCTRANSFER transfer)
+{
+    CHost* host = nullptr;
+    CPXCProject project;
+    CPXCTransfer record;
+    const PXCERRCODE target = GetTransferTarget(transfer, host, project, record);
+    if (target != PXCERR_SUCCESS)
+        return target;
+    return CRPCTransferRetry().ExecuteWith(host, 1, project, record);
 }

@@ -17,6 +17,7 @@ class CPXCHostStatus;
 class CPXCMessage;
 class CPXCNotification;
 class CPXCProject;
+class CPXCProjectListItem;
 class CPXCTask;
 class CPXCTaskInstance;
 class CPXCTransfer;
@@ -52,13 +53,41 @@ public:
     PXCERRCODE GetMessage(PXCMESSAGE message, CPXCMessage* record) const;
     PXCERRCODE GetNotification(PXCNOTIFICATION notification, CPXCNotification* record) const;
 
+    // Each appends to the caller's vector; with `refresh` the family's synchronization runs first,
+    // on the background connection when `background` is set, else on the control connection.
+    PXCERRCODE EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno,
+                                 bool refresh = false, bool background = false);
+    PXCERRCODE EnumerateNotifications(std::vector<PXCNOTIFICATION>& notifications, PXCHOST host, int32_t afterSeqno,
+                                      bool refresh = false, bool background = false);
+    PXCERRCODE EnumerateProjects(std::vector<PXCPROJECT>& projects, PXCHOST host, bool refresh = false,
+                                 bool background = false);
+    PXCERRCODE EnumerateTaskInstances(std::vector<PXCTASKINSTANCE>& taskInstances, PXCHOST host, bool refresh = false,
+                                      bool background = false);
+    PXCERRCODE EnumerateTransfers(std::vector<PXCTRANSFER>& transfers, PXCHOST host, bool refresh = false,
+                                  bool background = false);
+    PXCERRCODE EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host);
+    PXCERRCODE UpdateProjectStatistics(PXCHOST host);
+    PXCERRCODE UpdateState(PXCHOST host);
+
     PXCERRCODE SetSyncInterval(PXCHOST host, int32_t kind, uint32_t seconds);
+    PXCERRCODE SetRunMode(PXCHOST host, int32_t mode);
+    PXCERRCODE SetNetworkMode(PXCHOST host, int32_t mode);
+    PXCERRCODE AbortTaskInstance(PXCTASKINSTANCE taskInstance);
+    // Suspends, or resumes when `suspend` is false.
+    PXCERRCODE SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend);
+    PXCERRCODE AbortTransfer(PXCTRANSFER transfer);
+    PXCERRCODE RetryTransfer(PXCTRANSFER transfer);
 
     // The host a handle designates, or null when the handle is not a live host. Hosts live
     // as long as the client state, so the pointer stays usable.
     static CHost* FindHost(PXCHOST host);
 
 private:
+    // The task instance's project and record, for a request about it.
+    PXCERRCODE GetTaskInstanceTarget(PXCTASKINSTANCE taskInstance, CHost*& host, CPXCProject& project,
+                                     CPXCTaskInstance& record) const;
+    PXCERRCODE GetTransferTarget(PXCTRANSFER transfer, CHost*& host, CPXCProject& project, CPXCTransfer& record) const;
+
     std::atomic<bool> m_shuttingDown{false};
     wxString m_localHostName;     // written once at start-up, before any other thread reads it
     wxString m_localFullHostName; // likewise

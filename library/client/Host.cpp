@@ -125,6 +125,36 @@ void CHost::SetClientVersion(uint32_t major, uint32_t minor, uint32_t release)
     CPXCHost::SetClientVersion(major, minor, release);
 }
 
+int32_t CHost::GetLastMessageSeqno() const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return m_lastMessageSeqno;
+}
+
+void CHost::SetLastMessageSeqno(int32_t seqno)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    m_lastMessageSeqno = seqno;
+}
+
+int32_t CHost::GetLastNoticeSeqno() const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return m_lastNoticeSeqno;
+}
+
+void CHost::SetLastNoticeSeqno(int32_t seqno)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    m_lastNoticeSeqno = seqno;
+}
+
+void CHost::StorePlatforms(CPXCHashedString name, const std::vector<wxString>& platforms)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    SetPlatforms(std::move(name), platforms);
+}
+
 void CHost::RequestStateSync()
 {
     wxCriticalSectionLocker lock(m_lock);

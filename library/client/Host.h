@@ -37,6 +37,12 @@ public:
     // Connected -> Disconnected with its event; true when the state moved.
     bool SetDisconnectedIfConnected();
     void SetClientVersion(uint32_t major, uint32_t minor, uint32_t release);
+    int32_t GetLastMessageSeqno() const;
+    void SetLastMessageSeqno(int32_t seqno);
+    int32_t GetLastNoticeSeqno() const;
+    void SetLastNoticeSeqno(int32_t seqno);
+    // From get_state: stored without an event.
+    void StorePlatforms(CPXCHashedString name, const std::vector<wxString>& platforms);
     void RequestStateSync();
     // Reads and clears the state-sync request.
     bool TakeStateSyncRequest();

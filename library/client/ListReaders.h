@@ -1,1 +1,16 @@
 #pragma once
+
+class CPXCMessage;
+class CPXCNotification;
+class CPXCTransfer;
+class CPXCXMLDocumentEx;
+
+// Reply readers of the list records. Each is called right after its start tag was read, clears its record and
+// reads up to its end tag.
+
+// file_transfer, from get_file_transfers; the children of persistent_file_xfer and file_xfer count as its own.
+void ReadTransfer(CPXCXMLDocumentEx& document, CPXCTransfer& record);
+// msg, from get_messages. The sequence number stays -1 when the element has none.
+void ReadMessage(CPXCXMLDocumentEx& document, CPXCMessage& record);
+// notice, from get_notices. The sequence number stays -1 when the element has none.
+void ReadNotification(CPXCXMLDocumentEx& document, CPXCNotification& record);

@@ -37,5 +37,14 @@ void CObjectList::Remove(CObject* object)
     if (end == m_objects.end())
         return;
     m_objects.erase(end, m_objects.end());
+    const auto range = m_index.equal_range(object->GetListKey());
+    for (auto it = range.first; it != range.second; ++it)
+    {
+        if (it->second == object)
+        {
+            m_index.erase(it);
+            break;
+        }
+    }
     object->Recycle(); // once: a second retirement would free it twice
 }

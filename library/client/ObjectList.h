@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include <wx/thread.h>
@@ -35,6 +37,27 @@ public:
         return nullptr;
     }
 
+    // An object appended with `key` for which pred(object) holds (keys may collide), else null.
+    template <class T, class Pred> T* FindKey(uint64_t key, Pred pred) const
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        return FindKeyLocked<T>(key, pred);
+    }
+
+    // As FindKey, but appends make() with `key` when nothing matches, in one step under the lock.
+    // `key` mixes the hashes of the object's key fields.
+    template <class T, class Pred, class Make> T* FindKeyOrAppend(uint64_t key, Pred pred, Make make)
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        if (T* found = FindKeyLocked<T>(key, pred))
+            return found;
+        T* created = make();
+        m_objects.push_back(created);
+        m_index.emplace(key, created);
+        created->SetListKey(key);
+        return created;
+    }
+
     // As Find, but appends make() when nothing matches, in one step under the lock.
     template <class T, class Pred, class Make> T* FindOrAppend(Pred pred, Make make)
     {
@@ -51,6 +74,20 @@ public:
     }
 
 private:
-    mutable wxCriticalSection m_lock; // guards m_objects
+    template <class T, class Pred> T* FindKeyLocked(uint64_t key, Pred& pred) const // caller holds m_lock
+    {
+        const auto range = m_index.equal_range(key);
+        for (auto it = range.first; it != range.second; ++it)
+        {
+            auto* typed = static_cast<T*>(it->second);
+            if (pred(*typed))
+                return typed;
+        }
+        return nullptr;
+    }
+
+    mutable wxCriticalSection m_lock; // guards m_objects and m_index
     std::vector<CObject*> m_objects;
+    // Objects appended with a key, by key.
+    std::unordered_multimap<uint64_t, CObject*> m_index;
 };

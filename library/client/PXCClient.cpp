@@ -7,7 +7,7 @@
 #include "library/client/ClientState.h"
 #include "library/events/EventManager.h"
 #include "library/rpc/RPCManager.h"
-#include "library/state/RetiredObjects.h"
+#include "library/state/StateManager.h"
 
 namespace
 {
@@ -17,6 +17,7 @@ int32_t g_facadeCount = 0;
 std::atomic<CClientState*> g_clientState{nullptr};
 std::atomic<CEventManager*> g_eventManager{nullptr};
 std::atomic<CRPCManager*> g_rpcManager{nullptr};
+std::atomic<CStateManager*> g_stateManager{nullptr};
 } // namespace
 
 CPXCClient::CPXCClient()
@@ -27,6 +28,7 @@ CPXCClient::CPXCClient()
     g_clientState = new CClientState();
     g_eventManager = new CEventManager();
     g_rpcManager = new CRPCManager();
+    g_stateManager = new CStateManager();
 }
 
 CPXCClient::~CPXCClient()
@@ -35,8 +37,8 @@ CPXCClient::~CPXCClient()
     if (--g_facadeCount > 0)
         return;
     g_clientState.load()->SetShuttingDown();
+    delete g_stateManager.exchange(nullptr);
     delete g_rpcManager.exchange(nullptr);
-    CRetiredObjects::DeleteAll();
     delete g_eventManager.exchange(nullptr);
     delete g_clientState.exchange(nullptr);
 }
@@ -54,4 +56,9 @@ CEventManager* CPXCClient::GetEventManager()
 CRPCManager* CPXCClient::GetRPCManager()
 {
     return g_rpcManager;
+}
+
+CStateManager* CPXCClient::GetStateManager()
+{
+    return g_stateManager;
 }

@@ -5,6 +5,7 @@
 class CClientState;
 class CEventManager;
 class CRPCManager;
+class CStateManager;
 
 // The library's public face: the first instance creates the process-wide singletons, the
 // last one destroys them.
@@ -19,4 +20,5 @@ public:
     static CClientState* GetClientState();
     static CEventManager* GetEventManager();
     static CRPCManager* GetRPCManager();
+    static CStateManager* GetStateManager();
 };

@@ -1,0 +1,25 @@
+#include "library/client/Project.h"
+
+#include <ctime>
+
+bool CProject::UpdateIfChanged(const CPXCProject& record)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    bool equal = CPXCProject::IsEqual(record);
+    if (!equal)
+    {
+        CPXCProject::operator=(record);
+        Fire(CProjectEvents::Update());
+    }
+    else
+    {
+        const wxLongLong now = wxLongLong(static_cast<wxLongLong_t>(std::time(nullptr))) * 1000;
+        if (record.GetMinimumRPCTime().GetValue() > now || record.GetNextRPCTime().GetValue() > now)
+        {
+            Fire(CProjectEvents::Update());
+            equal = false;
+        }
+    }
+    Stamp();
+    return equal;
+}

@@ -1,1 +1,16 @@
 #pragma once
+
+class CPXCProject;
+class CPXCProjectListItem;
+class CPXCProjectStatistic;
+class CPXCXMLDocumentEx;
+
+// Reply readers of the project records. Each is called right after its start tag was read, clears the record
+// and reads up to its end tag; fields whose element is missing keep their initial values.
+
+// project, from get_project_status and get_state.
+void ReadProject(CPXCXMLDocumentEx& document, CPXCProject& record);
+// project, from get_all_projects_list.
+void ReadProjectListItem(CPXCXMLDocumentEx& document, CPXCProjectListItem& record);
+// daily_statistics, from get_statistics.
+void ReadProjectStatistic(CPXCXMLDocumentEx& document, CPXCProjectStatistic& record);

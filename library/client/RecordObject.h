@@ -58,6 +58,13 @@ public:
         out = static_cast<const Record&>(*this);
     }
 
+    // Runs read(record) under the object's lock, for a few fields without a whole copy.
+    template <class Reader> auto Read(Reader&& read) const
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        return read(static_cast<const Record&>(*this));
+    }
+
 protected:
     void FireDelete() override { Fire(Events::Delete()); }
 
@@ -70,6 +77,7 @@ private:
         Fire(Events::Update());
     }
 
+protected:
     void Fire(wxEventType type)
     {
         CEventManager* events = CPXCClient::GetEventManager();

@@ -65,4 +65,3 @@ inline CPXCHashedString Hashed(const CPXCXMLElementEx& element)
     text.Set(&element);
     return text;
 }
-

@@ -15,4 +15,11 @@ class CTaskInstance : public CRecordObject<CPXCTaskInstance, CTaskInstanceEvents
 {
 public:
     using CRecordObject::CRecordObject;
+
+    // Assigning a record is this object's update: own handle, stamp and UPDATE event under the lock.
+    CPXCTaskInstance& Assign(const CPXCTaskInstance& other) override
+    {
+        Update(other);
+        return *this;
+    }
 };

@@ -1,1 +1,20 @@
 #pragma once
+
+class CPXCApp;
+class CPXCAppVersion;
+class CPXCTask;
+class CPXCTaskInstance;
+class CPXCXMLDocumentEx;
+
+// Reply readers of the work records. Each is called right after its start tag was read, clears its record and
+// reads up to its end tag. The project URL of apps, app versions and tasks is not in their elements: the caller
+// sets it after reading, from the project element before them.
+
+// app, from get_state.
+void ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record);
+// app_version, from get_state; its file_ref and coproc children are skipped.
+void ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record);
+// workunit, from get_state; its file_ref children are skipped.
+void ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record);
+// result, from get_state and get_results; the children of active_task count as the result's own.
+void ReadTaskInstance(CPXCXMLDocumentEx& document, CPXCTaskInstance& record);

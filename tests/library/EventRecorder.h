@@ -23,14 +23,18 @@ public:
         CReceived received{event.GetEventType(), nullptr, nullptr};
         if (auto* host = dynamic_cast<CPXCHostEvent*>(&event))
             received.host = host->GetHostHandle();
-        else if (auto* status = dynamic_cast<CPXCHostStatusEvent*>(&event))
-            received = {event.GetEventType(), status->GetHostHandle(), status->GetHostStatusHandle()};
-        else if (auto* instance = dynamic_cast<CPXCTaskInstanceEvent*>(&event))
-            received = {event.GetEventType(), instance->GetHostHandle(), instance->GetTaskInstanceHandle()};
-        else if (auto* task = dynamic_cast<CPXCTaskEvent*>(&event))
-            received = {event.GetEventType(), task->GetHostHandle(), task->GetTaskHandle()};
-        else if (auto* project = dynamic_cast<CPXCProjectEvent*>(&event))
-            received = {event.GetEventType(), project->GetHostHandle(), project->GetProjectHandle()};
+        else if (!(Record<CPXCHostStatusEvent>(event, received, &CPXCHostStatusEvent::GetHostStatusHandle) ||
+                   Record<CPXCTaskInstanceEvent>(event, received, &CPXCTaskInstanceEvent::GetTaskInstanceHandle) ||
+                   Record<CPXCTaskEvent>(event, received, &CPXCTaskEvent::GetTaskHandle) ||
+                   Record<CPXCAppVersionEvent>(event, received, &CPXCAppVersionEvent::GetAppVersionHandle) ||
+                   Record<CPXCAppEvent>(event, received, &CPXCAppEvent::GetAppHandle) ||
+                   Record<CPXCProjectStatisticEvent>(event, received,
+                                                     &CPXCProjectStatisticEvent::GetProjectStatisticHandle) ||
+                   Record<CPXCProjectEvent>(event, received, &CPXCProjectEvent::GetProjectHandle) ||
+                   Record<CPXCTransferEvent>(event, received, &CPXCTransferEvent::GetTransferHandle) ||
+                   Record<CPXCMessageEvent>(event, received, &CPXCMessageEvent::GetMessageHandle) ||
+                   Record<CPXCNotificationEvent>(event, received, &CPXCNotificationEvent::GetNotificationHandle)))
+            received.host = nullptr;
         m_received.push_back(received);
         return true;
     }
@@ -60,5 +64,16 @@ public:
     }
 
 private:
+    // Fills `received` from an event of class Event; false for an event of another class.
+    template <class Event, class Getter> static bool Record(wxEvent& event, CReceived& received, Getter own)
+    {
+        auto* typed = dynamic_cast<Event*>(&event);
+        if (!typed)
+            return false;
+        received.host = typed->GetHostHandle();
+        received.object = (typed->*own)();
+        return true;
+    }
+
     std::vector<CReceived> m_received;
 };

@@ -265,6 +265,14 @@ void CFakeCoreClient::Serve(size_t index, int fd)
             case Behaviour::OneBytePieces:
                 SendInPieces(fd, reply);
                 break;
+            case Behaviour::Slow:
+            {
+                pollfd wake{m_wakePipe[0], POLLIN, 0}; // shutdown cuts the pause short
+                poll(&wake, 1, static_cast<int>(SLOW_REPLY_DELAY.count()));
+                if (!m_stopping)
+                    SendAll(fd, reply);
+                break;
+            }
             case Behaviour::CloseBeforeTerminator:
                 SendAll(fd, reply.substr(0, reply.size() - 1));
                 // shutdown, not close: the descriptor stays owned by the destructor, and no reset is sent.

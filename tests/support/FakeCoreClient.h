@@ -36,7 +36,9 @@ public:
         CloseBeforeTerminator, // sends the whole reply but its final 0x03, then closes the connection
         Silent,                // never answers; later requests on the connection are served again
         OneBytePieces,         // one send() per byte with a short pause, so the reply arrives in pieces
+        Slow,                  // answers after SLOW_REPLY_DELAY
     };
+    static constexpr std::chrono::milliseconds SLOW_REPLY_DELAY{3000};
 
     CFakeCoreClient();
     explicit CFakeCoreClient(Options options);

@@ -100,18 +100,19 @@ TEST_F(ClientStateTest, AddHostChecksItsArgumentsAndDefersTheConnect)
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, Add(c.name, c.port)) << c.name << ":" << c.port;
 
+    // Port 0: the background connect fails before any name look-up.
+    CEventRecorder connecting;
+    Events().Register(&connecting, wxEVT_PXC_HOST_CONNECTING);
     PXCHOST host = nullptr;
-    Events().TakeFiredEvents();
-    ASSERT_EQ(PXCERR_SUCCESS, Add("deferred", 31416, &host));
-    const auto fired = Events().TakeFiredEvents();
-    ASSERT_EQ(2u, fired.size());
-    EXPECT_EQ(wxEVT_PXC_HOST_ADD, fired[0].type);
-    EXPECT_EQ(wxEVT_PXC_HOST_CONNECTREQUEST, fired[1].type);
-    EXPECT_EQ(host, fired[1].host);
+    ASSERT_EQ(PXCERR_SUCCESS, Add("deferred", 0, &host));
     CPXCHost record;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(host, &record));
-    EXPECT_EQ(HOST_STATE_NONE, record.GetConnectionState());
     EXPECT_EQ("deferred", record.GetDomainName());
+    // The state manager takes the connect request and connects in the background.
+    for (int waited = 0; connecting.Drain().empty() && waited < 3000; waited += 10)
+        wxMilliSleep(10);
+    ASSERT_FALSE(connecting.Drain().empty());
+    EXPECT_EQ(host, connecting.Drain().back().host);
 }
 
 TEST_F(ClientStateTest, IsLocalHostKnowsTheFixedNamesAndThisComputer)

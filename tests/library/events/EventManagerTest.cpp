@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include <wx/utils.h>
+
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
@@ -20,7 +22,7 @@ protected:
         {
             wxString password;
             ASSERT_EQ(PXCERR_SUCCESS,
-                      CPXCClient::GetClientState()->AddHost(host == &m_hostA ? "a" : "b", password, 1, false, host));
+                      CPXCClient::GetClientState()->AddHost(host == &m_hostA ? "a" : "b", password, 0, false, host));
         }
         Events().TakeFiredEvents();
     }
@@ -82,17 +84,16 @@ TEST_F(EventManagerTest, BulkUpdateReachesHostFilterWithEmptyHandles)
     EXPECT_EQ(nullptr, received[0].object);
 }
 
-TEST_F(EventManagerTest, ConnectRequestIsRecordedButNeverDelivered)
+TEST_F(EventManagerTest, ConnectRequestReachesTheStateManagerButNoWindow)
 {
-    CEventRecorder recorder;
-    Events().Register(&recorder, wxEVT_PXC_HOST_CONNECTREQUEST);
+    CEventRecorder requests, connecting;
+    Events().Register(&requests, wxEVT_PXC_HOST_CONNECTREQUEST);
+    Events().Register(&connecting, wxEVT_PXC_HOST_CONNECTING, m_hostB);
     EXPECT_TRUE(Events().Fire(wxEVT_PXC_HOST_CONNECTREQUEST, m_hostB, nullptr));
-    EXPECT_TRUE(recorder.Drain().empty());
-    const auto fired = Events().TakeFiredEvents();
-    ASSERT_EQ(1u, fired.size());
-    EXPECT_EQ(wxEVT_PXC_HOST_CONNECTREQUEST, fired[0].type);
-    EXPECT_EQ(m_hostB, fired[0].host);
-    EXPECT_TRUE(Events().TakeFiredEvents().empty());
+    for (int waited = 0; connecting.Drain().empty() && waited < 3000; waited += 10)
+        wxMilliSleep(10);
+    EXPECT_FALSE(connecting.Drain().empty());
+    EXPECT_TRUE(requests.Drain().empty());
 }
 
 TEST_F(EventManagerTest, UnregisterOnlyFromTheRegisteringThread)

@@ -2,12 +2,19 @@
 
 #include <thread>
 
+#include <wx/utils.h>
+
 #include <unistd.h>
 
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHostStatus.h"
+#include "library/client/PXCMessage.h"
+#include "library/client/PXCProject.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/rpc/RPCProfile.h"
+#include "library/rpc/RPCTaskInstanceOperation.h"
 #include "library/events/EventManager.h"
 #include "library/rpc/RPCConnection.h"
 #include "tests/library/EventRecorder.h"
@@ -94,5 +101,76 @@ TEST_F(RealClientTest, RefreshedHostRecordsCarryWhatTheClientReports)
     ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHostStatus(host, &status, true, true));
     for (int32_t mode : {status.GetTaskMode(), status.GetGPUMode(), status.GetNetworkMode()})
         EXPECT_TRUE(mode >= PXCRUNMODE_ALWAYS && mode <= PXCRUNMODE_RESTORE) << mode;
+}
+
+TEST_F(RealClientTest, AStateSynchronizationFillsTheHostAndTheMessagesFollow)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
+    CClientState& state = *CPXCClient::GetClientState();
+    ASSERT_EQ(PXCERR_SUCCESS, state.UpdateState(host));
+    CPXCHost record;
+    ASSERT_EQ(PXCERR_SUCCESS, state.GetHost(host, &record));
+    EXPECT_EQ(std::thread::hardware_concurrency(), record.GetProcessorCount());
+    EXPECT_FALSE(record.GetPlatformName().empty());
+    EXPECT_FALSE(record.GetAlternatePlatforms().empty());
+
+    std::vector<PXCMESSAGE> messages;
+    ASSERT_EQ(PXCERR_SUCCESS, state.EnumerateMessages(messages, host, 0, true, true));
+    ASSERT_FALSE(messages.empty()); // what the client logged since it started
+    CPXCMessage last;
+    ASSERT_EQ(PXCERR_SUCCESS, state.GetMessage(messages.back(), &last));
+    EXPECT_EQ(last.GetSequenceNumber(), CClientState::FindHost(host)->GetLastMessageSeqno());
+    EXPECT_FALSE(last.GetBody().empty());
+}
+
+TEST_F(RealClientTest, TheRunModeMovesTheTaskModeOfTheStatus)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
+    CClientState& state = *CPXCClient::GetClientState();
+    CEventRecorder updates;
+    CPXCClient::GetEventManager()->Register(&updates, wxEVT_PXC_HOSTSTATUS_UPDATE, host);
+    // cc_status reports the client's own mode numbers (never is 3 there); the status keeps them as sent.
+    std::vector<int32_t> modes;
+    for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_ALWAYS})
+    {
+        ASSERT_EQ(PXCERR_SUCCESS, state.SetRunMode(host, mode));
+        const size_t before = updates.Drain().size();
+        CPXCHostStatus status;
+        ASSERT_EQ(PXCERR_SUCCESS, state.GetHostStatus(host, &status, true, false));
+        modes.push_back(status.GetTaskMode());
+        EXPECT_EQ(before + 1, updates.Drain().size()) << mode;
+    }
+    EXPECT_NE(PXCRUNMODE_ALWAYS, modes[0]);
+    EXPECT_EQ(PXCRUNMODE_ALWAYS, modes[1]);
+}
+
+TEST_F(RealClientTest, ARefusedRequestBringsGetStateOnTheNextPass)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
+    CClientState& state = *CPXCClient::GetClientState();
+    ASSERT_EQ(PXCERR_SUCCESS, state.UpdateState(host));
+    ASSERT_EQ(PXCERR_SUCCESS, state.SetSyncInterval(host, PXCSYNC_STATE, 3600));
+    CHost* object = CClientState::FindHost(host);
+    const CRPCProfile* profile = object->FindRPCProfile("CRPCSyncState");
+    ASSERT_NE(nullptr, profile);
+    const uint64_t before = profile->GetCount();
+
+    // A project and a result that the client does not have.
+    CPXCHashedString url, name;
+    url.Set(wxS("http://nowhere.example.org/"));
+    name.Set(wxS("no_such_result_0"));
+    CPXCProject project;
+    project.SetMasterURL(url);
+    CPXCTaskInstance instance;
+    instance.SetName(name);
+    CRPCTaskInstanceSuspend suspend;
+    EXPECT_EQ(PXCERR_FAILURE, suspend.ExecuteWith(object, 1, project, instance));
+    EXPECT_FALSE(suspend.GetErrorMessage().empty());
+    for (int waited = 0; profile->GetCount() == before && waited < 3000; waited += 50)
+        wxMilliSleep(50);
+    EXPECT_EQ(before + 1, profile->GetCount());
 }
 } // namespace

@@ -1,0 +1,45 @@
+#include "library/rpc/RPCSyncMessages.h"
+
+#include "library/client/ListReaders.h"
+#include "library/client/Message.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+CRPCSyncMessages::CRPCSyncMessages(int32_t afterSeqno)
+    : CRPCProtocol(wxS("get_messages"), wxS("CRPCSyncMessages")), m_afterSeqno(afterSeqno)
+{
+}
+
+wxString CRPCSyncMessages::BuildRequest() const
+{
+    return wxString::Format(wxS("%s\n  <%s>\n    <seqno>%d</seqno>\n  </%s>\n%s\n"), GetRequestHeader(), GetName(),
+                            m_afterSeqno, GetName(), GetRequestFooter());
+}
+
+PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
+{
+    bool any = false;
+    int32_t last = 0;
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("msg"))
+            continue;
+        CPXCMessage record;
+        ReadMessage(document, record);
+        record.SetHostHandle(ToHandle<PXCHOST>(host));
+        record.SetProjectHandle(FindProjectByName(*host, record.GetProjectNameHash()));
+        Merge<CMessage>(host->GetMessages(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        last = record.GetSequenceNumber();
+        any = true;
+    }
+    if (any)
+        host->SetLastMessageSeqno(last);
+    FireBulkUpdate(wxEVT_PXC_MESSAGE_BULKUPDATE, *host);
+    return PXCERR_SUCCESS;
+}

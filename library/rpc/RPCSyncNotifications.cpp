@@ -1,0 +1,70 @@
+#include "library/rpc/RPCSyncNotifications.h"
+
+#include <vector>
+
+#include "library/client/ListReaders.h"
+#include "library/client/Notification.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+namespace
+{
+// The core client numbered its notices anew: the stored ones above `highest` are gone.
+void RecycleAbove(CObjectList& notifications, int32_t highest)
+{
+    std::vector<CObject*> objects;
+    notifications.Snapshot(objects);
+    for (CObject* object : objects)
+    {
+        const int32_t seqno =
+            static_cast<CNotification*>(object)->Read([](const CPXCNotification& r) { return r.GetSequenceNumber(); });
+        if (seqno > highest)
+            notifications.Remove(object);
+    }
+}
+} // namespace
+
+CRPCSyncNotifications::CRPCSyncNotifications(int32_t afterSeqno)
+    : CRPCProtocol(wxS("get_notices"), wxS("CRPCSyncNotifications")), m_afterSeqno(afterSeqno)
+{
+}
+
+wxString CRPCSyncNotifications::BuildRequest() const
+{
+    return wxString::Format(wxS("%s\n  <%s>\n    <seqno>%d</seqno>\n  </%s>\n%s\n"), GetRequestHeader(), GetName(),
+                            m_afterSeqno, GetName(), GetRequestFooter());
+}
+
+PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
+{
+    int32_t highest = -1;
+    bool any = false;
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("notice"))
+            continue;
+        CPXCNotification record;
+        ReadNotification(document, record);
+        if (record.GetSequenceNumber() == -1)
+        {
+            RecycleAbove(host->GetNotifications(), highest);
+            break;
+        }
+        if (record.GetSequenceNumber() > highest)
+            highest = record.GetSequenceNumber();
+        any = true;
+        record.SetHostHandle(ToHandle<PXCHOST>(host));
+        record.SetProjectHandle(FindProjectByName(*host, record.GetProjectNameHash()));
+        Merge<CNotification>(host->GetNotifications(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+    }
+    if (any)
+        host->SetLastNoticeSeqno(highest);
+    FireBulkUpdate(wxEVT_PXC_NOTIFICATION_BULKUPDATE, *host);
+    return PXCERR_SUCCESS;
+}

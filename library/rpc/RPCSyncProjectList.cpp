@@ -1,0 +1,29 @@
+#include "library/rpc/RPCSyncProjectList.h"
+
+#include "library/client/ProjectListItem.h"
+#include "library/client/ProjectReaders.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+CRPCSyncProjectList::CRPCSyncProjectList() : CRPCProtocol(wxS("get_all_projects_list"), wxS("CRPCSyncProjectList")) {}
+
+PXCERRCODE CRPCSyncProjectList::ParseReply(CHost* host, std::u16string& reply)
+{
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("project"))
+            continue;
+        CPXCProjectListItem record;
+        ReadProjectListItem(document, record);
+        record.SetHostHandle(ToHandle<PXCHOST>(host));
+        Merge<CProjectListItem>(host->GetProjectListItems(), record.GetURLHash(), record);
+    }
+    FireBulkUpdate(wxEVT_PXC_PROJECTLISTITEM_BULKUPDATE, *host);
+    return PXCERR_SUCCESS;
+}

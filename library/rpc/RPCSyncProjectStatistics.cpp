@@ -1,0 +1,57 @@
+#include "library/rpc/RPCSyncProjectStatistics.h"
+
+#include "library/client/ProjectReaders.h"
+#include "library/client/ProjectStatistic.h"
+#include "library/client/RecordWalk.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+CRPCSyncProjectStatistics::CRPCSyncProjectStatistics()
+    : CRPCProtocol(wxS("get_statistics"), wxS("CRPCSyncProjectStatistics"))
+{
+}
+
+PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& reply)
+{
+    PXCERRCODE result = PXCERR_SUCCESS;
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("project_statistics"))
+            continue;
+        CProject* project = nullptr;
+        Walk(document, CEndTags(XmlHash("project_statistics")),
+             [&](const CPXCXMLElementEx& e)
+             {
+                 switch (e.GetNameHash())
+                 {
+                 case XmlHash("master_url"):
+                     project = FindProjectByURL(*host, Hashed(e).GetHash());
+                     return 0u;
+                 case XmlHash("daily_statistics"):
+                 {
+                     CPXCProjectStatistic record;
+                     ReadProjectStatistic(document, record); // read even without a project, to skip it
+                     if (!project)
+                         break;
+                     record.SetHostHandle(ToHandle<PXCHOST>(host));
+                     record.SetProjectHandle(ToHandle<PXCPROJECT>(project));
+                     Merge<CProjectStatistic>(project->GetStatistics(), record.GetDay(), record);
+                     return 0u;
+                 }
+                 default:
+                     if (project)
+                         return 0u;
+                 }
+                 result = PXCERR_FAILURE;
+                 return 0u;
+             });
+    }
+    FireBulkUpdate(wxEVT_PXC_PROJECTSTATISTIC_BULKUPDATE, *host);
+    return result;
+}

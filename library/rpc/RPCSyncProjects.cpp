@@ -1,0 +1,36 @@
+#include "library/rpc/RPCSyncProjects.h"
+
+#include "library/client/ProjectReaders.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+CRPCSyncProjects::CRPCSyncProjects() : CRPCProtocol(wxS("get_project_status"), wxS("CRPCSyncProjects")) {}
+
+PXCERRCODE CRPCSyncProjects::ParseReply(CHost* host, std::u16string& reply)
+{
+    PXCERRCODE result = PXCERR_SUCCESS;
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("project"))
+            continue;
+        CPXCProject record;
+        ReadProject(document, record);
+        CProject* project = FindProjectByURL(*host, record.GetMasterURLHash());
+        if (!project)
+        {
+            result = PXCERR_FAILURE;
+            continue;
+        }
+        record.SetHostHandle(ToHandle<PXCHOST>(host));
+        record.SetOwnHandle(project);
+        project->UpdateIfChanged(record);
+    }
+    FireBulkUpdate(wxEVT_PXC_PROJECT_BULKUPDATE, *host);
+    return result;
+}

@@ -1,0 +1,201 @@
+#include "library/rpc/RPCSyncState.h"
+
+#include <initializer_list>
+#include <vector>
+
+#include "library/client/App.h"
+#include "library/client/AppVersion.h"
+#include "library/client/HostReaders.h"
+#include "library/client/ProjectReaders.h"
+#include "library/client/RecordWalk.h"
+#include "library/client/Task.h"
+#include "library/client/TaskInstance.h"
+#include "library/client/TaskReaders.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+#include "library/xml/XMLValue.h"
+
+namespace
+{
+// An application version is known by four fields; its list key is a digest of them.
+uint64_t AppVersionKey(uint32_t projectURLHash, uint32_t appNameHash, uint32_t planClassHash, uint32_t versionNumber)
+{
+    return PairKey(projectURLHash, appNameHash) ^ (static_cast<uint64_t>(planClassHash) * 0x9E3779B97F4A7C15ull) ^
+           versionNumber;
+}
+
+CAppVersion* FindAppVersion(CHost& host, uint32_t projectURLHash, uint32_t appNameHash, uint32_t planClassHash,
+                            uint32_t versionNumber)
+{
+    return host.GetAppVersions().FindKey<CAppVersion>(
+        AppVersionKey(projectURLHash, appNameHash, planClassHash, versionNumber),
+        [&](const CAppVersion& candidate)
+        {
+            return candidate.Read(
+                [&](const CPXCAppVersion& r)
+                {
+                    return r.GetProjectURLHash() == projectURLHash && r.GetAppNameHash() == appNameHash &&
+                           r.GetPlanClassHash() == planClassHash && r.GetVersionNumber() == versionNumber;
+                });
+        });
+}
+
+PXCAPP FindAppHandle(CHost& host, uint32_t projectURLHash, uint32_t appNameHash)
+{
+    return ToHandle<PXCAPP>(
+        host.GetApps().FindKey<CApp>(PairKey(projectURLHash, appNameHash), [](const CApp&) { return true; }));
+}
+
+// The records of get_state follow their project: each takes its owners from the last project read.
+class CStateMerge
+{
+public:
+    explicit CStateMerge(CHost& host) : m_host(host) {}
+
+    void Project(CPXCXMLDocumentEx& document)
+    {
+        CPXCProject record;
+        ReadProject(document, record);
+        record.SetHostHandle(Host());
+        m_project = Merge<CProject>(m_host.GetProjects(), record.GetMasterURLHash(), record);
+        m_projectURL.Set(record.GetMasterURL());
+    }
+
+    void App(CPXCXMLDocumentEx& document)
+    {
+        CPXCApp record;
+        ReadApp(document, record);
+        Own(record);
+        Merge<CApp>(m_host.GetApps(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
+    }
+
+    void AppVersion(CPXCXMLDocumentEx& document)
+    {
+        CPXCAppVersion record;
+        ReadAppVersion(document, record);
+        Own(record);
+        record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash()));
+        const uint32_t url = record.GetProjectURLHash();
+        const uint32_t app = record.GetAppNameHash();
+        const uint32_t planClass = record.GetPlanClassHash();
+        const uint32_t version = record.GetVersionNumber();
+        Merge<CAppVersion>(m_host.GetAppVersions(), AppVersionKey(url, app, planClass, version), record,
+                           [&](const CPXCAppVersion& r)
+                           {
+                               return r.GetProjectURLHash() == url && r.GetAppNameHash() == app &&
+                                      r.GetPlanClassHash() == planClass && r.GetVersionNumber() == version;
+                           });
+    }
+
+    void Task(CPXCXMLDocumentEx& document)
+    {
+        CPXCTask record;
+        ReadTask(document, record);
+        Own(record);
+        record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash()));
+        Merge<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
+    }
+
+    // False when the instance's task or application version is not known.
+    bool TaskInstance(CPXCXMLDocumentEx& document)
+    {
+        CPXCTaskInstance record;
+        ReadTaskInstance(document, record);
+        const uint32_t url = record.GetProjectURLHash();
+        const CTask* task =
+            m_host.GetTasks().FindKey<CTask>(PairKey(url, record.GetTaskNameHash()), [](const CTask&) { return true; });
+        if (!task)
+            return false;
+        PXCAPP app = nullptr;
+        uint32_t appName = 0;
+        task->Read(
+            [&](const CPXCTask& r)
+            {
+                app = r.GetAppHandle();
+                appName = r.GetAppNameHash();
+            });
+        const CAppVersion* version =
+            FindAppVersion(m_host, url, appName, record.GetPlanClassHash(), record.GetVersionNumber());
+        if (!app || !version)
+            return false;
+        record.SetHostHandle(Host());
+        record.SetProjectHandle(ToHandle<PXCPROJECT>(m_project));
+        record.SetTaskHandle(ToHandle<PXCTASK>(task));
+        record.SetAppHandle(app);
+        record.SetAppVersionHandle(ToHandle<PXCAPPVERSION>(version));
+        Merge<CTaskInstance>(m_host.GetTaskInstances(), PairKey(url, record.GetNameHash()), record);
+        return true;
+    }
+
+private:
+    PXCHOST Host() const { return ToHandle<PXCHOST>(&m_host); }
+
+    template <class Record> void Own(Record& record) const
+    {
+        record.SetProjectURL(m_projectURL);
+        record.SetHostHandle(Host());
+        record.SetProjectHandle(ToHandle<PXCPROJECT>(m_project));
+    }
+
+    CHost& m_host;
+    CProject* m_project = nullptr;
+    CPXCHashedString m_projectURL;
+};
+} // namespace
+
+CRPCSyncState::CRPCSyncState() : CRPCProtocol(wxS("get_state"), wxS("CRPCSyncState")) {}
+
+PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
+{
+    PXCERRCODE result = PXCERR_SUCCESS;
+    CStateMerge merge(*host);
+    CPXCHashedString platformName;
+    std::vector<wxString> platforms;
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        switch (element.GetNameHash())
+        {
+        case XmlHash("host_info"):
+        {
+            CPXCHost record;
+            ReadHostInfo(document, record);
+            host->RefreshHostInfo(record);
+            break;
+        }
+        case XmlHash("platform_name"):
+            platformName = Hashed(element);
+            break;
+        case XmlHash("platform"):
+            platforms.push_back(XmlToString(&element));
+            break;
+        case XmlHash("project"):
+            merge.Project(document);
+            break;
+        case XmlHash("app"):
+            merge.App(document);
+            break;
+        case XmlHash("app_version"):
+            merge.AppVersion(document);
+            break;
+        case XmlHash("workunit"):
+            merge.Task(document);
+            break;
+        case XmlHash("result"):
+            if (!merge.TaskInstance(document))
+                result = PXCERR_FAILURE;
+            break;
+        }
+    }
+    host->StorePlatforms(platformName, platforms);
+    for (wxEventType type : std::initializer_list<wxEventType>{
+             wxEVT_PXC_HOST_BULKUPDATE, wxEVT_PXC_PROJECT_BULKUPDATE, wxEVT_PXC_APP_BULKUPDATE,
+             wxEVT_PXC_APPVERSION_BULKUPDATE, wxEVT_PXC_TASK_BULKUPDATE, wxEVT_PXC_TASKINSTANCE_BULKUPDATE})
+        FireBulkUpdate(type, *host);
+    return result;
+}

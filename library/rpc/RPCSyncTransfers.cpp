@@ -1,0 +1,37 @@
+#include "library/rpc/RPCSyncTransfers.h"
+
+#include "library/client/ListReaders.h"
+#include "library/client/Transfer.h"
+#include "library/events/EventTypes.h"
+#include "library/rpc/SyncMerge.h"
+#include "library/xml/XMLDocumentEx.h"
+#include "library/xml/XMLElementEx.h"
+#include "library/xml/XMLHash.h"
+
+CRPCSyncTransfers::CRPCSyncTransfers() : CRPCProtocol(wxS("get_file_transfers"), wxS("CRPCSyncTransfers")) {}
+
+PXCERRCODE CRPCSyncTransfers::ParseReply(CHost* host, std::u16string& reply)
+{
+    PXCERRCODE result = PXCERR_SUCCESS;
+    CPXCXMLDocumentEx document;
+    document.SetDocument(reply.data(), reply.size());
+    CPXCXMLElementEx element;
+    while (document.GetNextElement(element))
+    {
+        if (element.GetNameHash() != XmlHash("file_transfer"))
+            continue;
+        CPXCTransfer record;
+        ReadTransfer(document, record);
+        const CProject* project = FindProjectByURL(*host, record.GetProjectURLHash());
+        if (!project)
+        {
+            result = PXCERR_FAILURE;
+            continue;
+        }
+        record.SetHostHandle(ToHandle<PXCHOST>(host));
+        record.SetProjectHandle(ToHandle<PXCPROJECT>(project));
+        Merge<CTransfer>(host->GetTransfers(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
+    }
+    FireBulkUpdate(wxEVT_PXC_TRANSFER_BULKUPDATE, *host);
+    return result;
+}

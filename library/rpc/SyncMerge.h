@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+
+#include "library/client/Host.h"
+#include "library/client/ObjectList.h"
+#include "library/client/PXCClient.h"
+#include "library/client/Project.h"
+#include "library/events/EventManager.h"
+
+// The merge steps that the synchronization RPCs share.
+
+// The key of an object identified by two hashes, such as (project URL, name).
+constexpr uint64_t PairKey(uint32_t first, uint32_t second)
+{
+    return (static_cast<uint64_t>(first) << 32) | second;
+}
+
+// Creates the object of `key` from `record`, or refreshes the existing one with its own handle
+// copied into `record`. `match` confirms a candidate whose key is only a digest of its fields.
+template <class Internal, class Record, class Match>
+Internal* Merge(CObjectList& list, uint64_t key, Record& record, Match match)
+{
+    bool created = false;
+    Internal* object = list.FindKeyOrAppend<Internal>(
+        key, [&](const Internal& candidate) { return candidate.Read(match); },
+        [&]
+        {
+            created = true;
+            return new Internal(record);
+        });
+    if (!created)
+    {
+        record.SetOwnHandle(object);
+        object->UpdateIfChanged(record);
+    }
+    return object;
+}
+
+template <class Internal, class Record> Internal* Merge(CObjectList& list, uint64_t key, Record& record)
+{
+    return Merge<Internal>(list, key, record, [](const Record&) { return true; });
+}
+
+// The host's project with this master URL hash, or null.
+inline CProject* FindProjectByURL(CHost& host, uint32_t masterURLHash)
+{
+    return host.GetProjects().FindKey<CProject>(masterURLHash, [](const CProject&) { return true; });
+}
+
+// The host's project with this project name hash, as messages and notices name it, or null.
+inline PXCPROJECT FindProjectByName(CHost& host, uint32_t projectNameHash)
+{
+    const CProject* project = host.GetProjects().Find<CProject>(
+        [&](const CProject& candidate)
+        { return candidate.Read([&](const CPXCProject& r) { return r.GetProjectNameHash() == projectNameHash; }); });
+    return ToHandle<PXCPROJECT>(project);
+}
+
+inline void FireBulkUpdate(wxEventType type, CHost& host)
+{
+    if (CEventManager* events = CPXCClient::GetEventManager())
+        events->Fire(type, ToHandle<PXCHOST>(&host), nullptr);
+}

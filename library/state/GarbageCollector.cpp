@@ -1,0 +1,152 @@
+#include "library/state/GarbageCollector.h"
+
+#include <vector>
+
+#include <wx/log.h>
+
+#include "library/client/App.h"
+#include "library/client/AppVersion.h"
+#include "library/client/Host.h"
+#include "library/client/Task.h"
+#include "library/client/TaskInstance.h"
+#include "library/rpc/RPCProfile.h"
+#include "library/state/SyncKinds.h"
+#include "library/state/SyncProfile.h"
+
+namespace
+{
+constexpr long LIST_ITEM_GRACE_MS = 1250;
+constexpr long GRACE_MS = 250;
+
+std::vector<CObject*> Snapshot(const CObjectList& list)
+{
+    std::vector<CObject*> objects;
+    list.Snapshot(objects);
+    return objects;
+}
+
+// Collects into `references` the handles that read(record) returns for every object of `list`.
+template <class Internal, class Read>
+void AddReferences(const CObjectList& list, Read read, std::unordered_set<const void*>& references)
+{
+    for (CObject* object : Snapshot(list))
+        static_cast<Internal*>(object)->Read([&](const auto& record) { read(record, references); });
+}
+
+wxString TimeText(const wxDateTime& when)
+{
+    return when.Format(wxS("%H:%M:%S.%l"));
+}
+} // namespace
+
+void CGarbageCollector::Collect(CHost* host)
+{
+    m_host = host;
+    m_now = wxDateTime::Now();
+    m_now.SetMillisecond(0);
+    Trim(host->GetMessages(), PXCSYNC_MESSAGES_LIMIT);
+    Trim(host->GetNotifications(), PXCSYNC_NOTIFICATIONS_LIMIT);
+    RecycleProjectListItems();
+    RecycleTransfers();
+    RecycleTaskInstances();
+    RecycleTasks();
+    RecycleAppVersions();
+    RecycleApps();
+    RecycleProjects();
+}
+
+void CGarbageCollector::Trim(CObjectList& list, int32_t limitKind)
+{
+    const CSyncProfile* limit = m_host->FindSyncProfile(limitKind);
+    const uint32_t keep = limit ? limit->GetInterval() : 0;
+    if (keep == 0)
+        return;
+    const std::vector<CObject*> objects = Snapshot(list);
+    for (size_t i = 0; i + keep < objects.size(); ++i)
+        list.Remove(objects[i]);
+}
+
+void CGarbageCollector::RecycleProjectListItems()
+{
+    Expire(m_host->GetProjectListItems(), PXCSYNC_PROJECTLIST, LIST_ITEM_GRACE_MS,
+           "CGarbageCollector::RecycleProjectListItems", {});
+}
+
+void CGarbageCollector::RecycleTransfers()
+{
+    Expire(m_host->GetTransfers(), PXCSYNC_TRANSFERS, GRACE_MS, "CGarbageCollector::RecycleTransfers", {});
+}
+
+void CGarbageCollector::RecycleTaskInstances()
+{
+    Expire(m_host->GetTaskInstances(), PXCSYNC_TASKINSTANCES, GRACE_MS, "CGarbageCollector::RecycleTaskInstances", {});
+}
+
+void CGarbageCollector::RecycleTasks()
+{
+    References kept;
+    AddReferences<CTaskInstance>(
+        m_host->GetTaskInstances(), [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetTaskHandle()); },
+        kept);
+    Expire(m_host->GetTasks(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleTasks", kept);
+}
+
+void CGarbageCollector::RecycleAppVersions()
+{
+    References kept;
+    AddReferences<CTaskInstance>(
+        m_host->GetTaskInstances(),
+        [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetAppVersionHandle()); }, kept);
+    Expire(m_host->GetAppVersions(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleAppVersions", kept);
+}
+
+void CGarbageCollector::RecycleApps()
+{
+    References kept;
+    auto app = [](const auto& r, References& refs) { refs.insert(r.GetAppHandle()); };
+    AddReferences<CAppVersion>(m_host->GetAppVersions(), app, kept);
+    AddReferences<CTask>(m_host->GetTasks(), app, kept);
+    AddReferences<CTaskInstance>(m_host->GetTaskInstances(), app, kept);
+    Expire(m_host->GetApps(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleApps", kept);
+}
+
+void CGarbageCollector::RecycleProjects()
+{
+    References kept;
+    auto project = [](const auto& r, References& refs) { refs.insert(r.GetProjectHandle()); };
+    AddReferences<CApp>(m_host->GetApps(), project, kept);
+    AddReferences<CAppVersion>(m_host->GetAppVersions(), project, kept);
+    AddReferences<CTask>(m_host->GetTasks(), project, kept);
+    AddReferences<CTaskInstance>(m_host->GetTaskInstances(), project, kept);
+    Expire(m_host->GetProjects(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleProjects", kept);
+}
+
+void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation,
+                               const References& kept)
+{
+    const CSyncProfile* sync = m_host->FindSyncProfile(kind);
+    const uint32_t interval = sync ? sync->GetInterval() : 0;
+    if (interval == 0)
+        return;
+    const CRPCProfile* rpc = m_host->FindRPCProfile(SyncRPCName(kind));
+    if (!rpc)
+        return;
+    const wxDateTime completed = rpc->GetLastStart();
+    if (!completed.IsValid())
+        return;
+
+    const wxTimeSpan life = wxTimeSpan::Seconds(interval) + wxTimeSpan::Milliseconds(graceMs);
+    for (CObject* object : Snapshot(list))
+    {
+        const wxDateTime lastUpdated = object->GetLastUpdated();
+        if (!lastUpdated.IsValid())
+            continue;
+        const wxDateTime expiration = lastUpdated + life;
+        if (!expiration.IsEarlierThan(m_now) || !expiration.IsEarlierThan(completed) || kept.count(object))
+            continue;
+        wxLogTrace(wxS("Function Status"),
+                   wxS("%s - Recycle '%p', dtNow: '%s', dtExpirationDate: '%s', dtRPCCompletedDate: '%s'"), operation,
+                   static_cast<void*>(object), TimeText(m_now), TimeText(expiration), TimeText(completed));
+        list.Remove(object);
+    }
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+#include <wx/datetime.h>
+#include <wx/object.h>
+
+class CHost;
+class CObjectList;
+
+// One collection pass over one host: trims the message and notice lists to their limits and
+// recycles the objects that the core client stopped reporting, children before parents.
+class CGarbageCollector : public wxObject
+{
+public:
+    void Collect(CHost* host);
+
+private:
+    using References = std::unordered_set<const void*>;
+
+    void Trim(CObjectList& list, int32_t limitKind);
+    void RecycleProjectListItems();
+    void RecycleTransfers();
+    void RecycleTaskInstances();
+    void RecycleTasks();
+    void RecycleAppVersions();
+    void RecycleApps();
+    void RecycleProjects();
+    // Recycles the objects of `list` not confirmed since the last run of the kind's RPC and
+    // not in `kept`.
+    void Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation, const References& kept);
+
+    CHost* m_host = nullptr;
+    wxDateTime m_now;
+};

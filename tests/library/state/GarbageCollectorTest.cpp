@@ -1,0 +1,93 @@
+#include <string>
+#include <vector>
+
+#include <wx/utils.h>
+
+#include "library/client/Host.h"
+#include "library/client/PXCMessage.h"
+#include "library/client/PXCTask.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/state/GarbageCollector.h"
+#include "tests/library/state/SyncFixture.h"
+
+namespace
+{
+std::string Messages(int first, int count)
+{
+    std::string body = "<msgs>\n";
+    for (int seqno = first; seqno < first + count; ++seqno)
+        body += "<msg>\n <project></project>\n <pri>1</pri>\n <seqno>" + std::to_string(seqno) +
+                "</seqno>\n <body>line</body>\n <time>1797307234</time>\n</msg>\n";
+    return body + "</msgs>\n";
+}
+
+// get_state without the tasks' workunits, so that only an instance still names one of them.
+std::string StateWithoutWorkunits()
+{
+    std::string state = fixture::State();
+    for (const char* name : {"wu_a", "wu_b"})
+    {
+        const std::string workunit = fixture::Workunit(name, "hsgamma");
+        state.erase(state.find(workunit), workunit.size());
+    }
+    return state;
+}
+} // namespace
+
+TEST_F(SyncTest, TheMessageLimitKeepsTheNewest)
+{
+    m_fake->SetReply("get_messages", Messages(1, 130));
+    std::vector<PXCMESSAGE> messages;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    ASSERT_EQ(130u, messages.size());
+    Take();
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_MESSAGES_LIMIT, 100));
+    // The next collection pass trims the list.
+    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_MESSAGE_DELETE) >= 30; }));
+    wxMilliSleep(1200);
+    EXPECT_EQ(30u, Count(Take(), wxEVT_PXC_MESSAGE_DELETE));
+    messages.clear();
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0));
+    ASSERT_EQ(100u, messages.size());
+    CPXCMessage oldest;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[0], &oldest));
+    EXPECT_EQ(31, oldest.GetSequenceNumber());
+}
+
+TEST_F(SyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    CHost* host = CClientState::FindHost(m_host);
+    // With the state kind off, nothing is collected however old.
+    wxMilliSleep(1500);
+    CGarbageCollector().Collect(host);
+    EXPECT_EQ(2u, host->GetTasks().GetCount());
+    EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_TASK_DELETE));
+
+    // Both workunits and wu_b_0 vanish from the replies; wu_a_0 stays and keeps naming wu_a.
+    const std::string state = StateWithoutWorkunits();
+    const std::string instanceB = fixture::Result("wu_b_0", "wu_b", 105);
+    m_fake->SetReply("get_state", state.substr(0, state.find(instanceB)) + "</client_state>\n");
+    m_fake->SetReply("get_results", "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105) + "</results>\n");
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 1));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
+    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_TASK_DELETE) >= 1; },
+                                std::chrono::milliseconds(8000)));
+    wxMilliSleep(3000);
+    const auto events = Take();
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_TASKINSTANCE_DELETE));
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_TASK_DELETE));
+    EXPECT_EQ(0u, Count(events, wxEVT_PXC_APP_DELETE));
+    EXPECT_EQ(0u, Count(events, wxEVT_PXC_APPVERSION_DELETE));
+    EXPECT_EQ(0u, Count(events, wxEVT_PXC_PROJECT_DELETE));
+    std::vector<PXCTASKINSTANCE> instances;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
+    ASSERT_EQ(1u, instances.size());
+    CPXCTaskInstance kept;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(instances[0], &kept));
+    CPXCTask task;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTask(kept.GetTaskHandle(), &task));
+    EXPECT_EQ("wu_a", task.GetName());
+    EXPECT_EQ(1u, host->GetTasks().GetCount());
+}

@@ -1,0 +1,112 @@
+#include <chrono>
+#include <thread>
+
+#include <wx/thread.h>
+#include <wx/utils.h>
+
+#include "library/client/Host.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/state/RetiredObjects.h"
+#include "library/state/StateManager.h"
+#include "tests/library/state/SyncFixture.h"
+
+namespace
+{
+std::string Results(const std::string& fraction)
+{
+    return "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105, fraction) + fixture::Result("wu_b_0", "wu_b", 105) +
+           "</results>\n";
+}
+} // namespace
+
+TEST(StateManagerTest, RunsOneWorkerMoreThanTheComputerHasProcessors)
+{
+    CPXCClient client;
+    EXPECT_EQ(static_cast<size_t>(wxThread::GetCPUCount() + 1), CPXCClient::GetStateManager()->GetWorkerCount());
+}
+
+TEST(StateManagerTest, AHostAddedWithoutConnectIsConnectedInTheBackground)
+{
+    CFakeCoreClient fake;
+    CPXCClient client;
+    CEventRecorder events;
+    for (wxEventType type : {wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED})
+        CPXCClient::GetEventManager()->Register(&events, type);
+    wxString password = wxString::FromUTF8(fake.GetOptions().password);
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->AddHost("127.0.0.1", password, fake.Port(), false, &host));
+    for (int waited = 0; events.Drain().size() < 2 && waited < 3000; waited += 10)
+        wxMilliSleep(10);
+    EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED}), events.DrainTypes());
+}
+
+TEST_F(SyncTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    m_fake->SetReply("get_results", Results("0.3"));
+    m_fake->SetBehaviour("get_results", CFakeCoreClient::Behaviour::Slow);
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
+    // Seven passes while each exchange takes three seconds: a job queued every pass would leave a
+    // backlog that runs back to back once the peer is quick again.
+    wxMilliSleep(7000);
+    m_fake->SetBehaviour("get_results", CFakeCoreClient::Behaviour::Normal);
+    wxMilliSleep(1500);
+    const size_t exchanges = Requests("get_results");
+    EXPECT_GE(exchanges, 2u);
+    EXPECT_LE(exchanges, 4u);
+
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 0));
+    wxMilliSleep(1200); // a job queued before the interval changed may still run
+    const size_t stopped = Requests("get_results");
+    wxMilliSleep(2200);
+    EXPECT_EQ(stopped, Requests("get_results"));
+}
+
+TEST_F(SyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenSecondsLater)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    m_fake->SetReply("get_results", "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105) + "</results>\n");
+    const size_t retiredBefore = CRetiredObjects::GetCount();
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
+    Take();
+
+    PXCTASKINSTANCE vanished = nullptr;
+    ASSERT_TRUE(m_fake->WaitFor(
+        [&]
+        {
+            for (const auto& e : m_events.Drain())
+                if (e.type == wxEVT_PXC_TASKINSTANCE_DELETE)
+                    vanished = static_cast<PXCTASKINSTANCE>(const_cast<void*>(e.object));
+            return vanished != nullptr;
+        },
+        std::chrono::milliseconds(6000)));
+    CPXCTaskInstance record;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(vanished, &record)); // still readable while retired
+    EXPECT_EQ("wu_b_0", record.GetName());
+    std::vector<PXCTASKINSTANCE> instances;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
+    EXPECT_EQ(1u, instances.size());
+    EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_TASK_DELETE)); // kind 8 is off: tasks never expire
+
+    // Freed on the first pass ten seconds or more after the recycling.
+    ASSERT_TRUE(m_fake->WaitFor([&] { return State().GetTaskInstance(vanished, &record) != PXCERR_SUCCESS; },
+                                std::chrono::milliseconds(13000)));
+    EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND, State().GetTaskInstance(vanished, &record));
+    EXPECT_LE(CRetiredObjects::GetCount(), retiredBefore);
+}
+
+TEST_F(SyncTest, APeerThatFallsSilentDisconnectsTheHostOnce)
+{
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Silent);
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
+    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; },
+                                std::chrono::milliseconds(15000)));
+    wxMilliSleep(2500); // the other kind's jobs now fail at once, without a second event
+    EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_HOST_DISCONNECTED));
+    CPXCHost record;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(m_host, &record));
+    EXPECT_EQ(HOST_STATE_DISCONNECTED, record.GetConnectionState());
+}

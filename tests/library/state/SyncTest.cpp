@@ -1,0 +1,284 @@
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "library/client/Host.h"
+#include "library/client/PXCMessage.h"
+#include "library/client/PXCNotification.h"
+#include "library/client/PXCProject.h"
+#include "library/client/PXCTask.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/client/PXCTransfer.h"
+#include "tests/library/state/SyncFixture.h"
+
+namespace
+{
+std::string Message(int seqno, const std::string& project, const std::string& body)
+{
+    return "<msg>\n <project>" + project + "</project>\n <pri>1</pri>\n <seqno>" + std::to_string(seqno) +
+           "</seqno>\n <body><![CDATA[\n" + body + "\n]]></body>\n <time>1797307234</time>\n</msg>\n";
+}
+
+std::string Notice(const std::string& seqno, const std::string& title)
+{
+    std::string notice = "<notice>\n   <title>" + title + "</title>\n   <description><![CDATA[" + title +
+                         " text]]></description>\n   <create_time>1797307234.000000</create_time>\n"
+                         "   <category>client</category>\n";
+    if (!seqno.empty())
+        notice += "   <seqno>" + seqno + "</seqno>\n";
+    return notice + "</notice>\n";
+}
+
+std::vector<int32_t> NoticeNumbers(PXCHOST host)
+{
+    std::vector<PXCNOTIFICATION> handles;
+    EXPECT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->EnumerateNotifications(handles, host, -1));
+    std::vector<int32_t> numbers;
+    for (PXCNOTIFICATION handle : handles)
+    {
+        CPXCNotification record;
+        EXPECT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetNotification(handle, &record));
+        numbers.push_back(record.GetSequenceNumber());
+    }
+    return numbers;
+}
+} // namespace
+
+TEST_F(SyncTest, StateCreatesTheLinkedModelAndAnUnchangedReplyRaisesNothing)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    const auto created = Take();
+    for (wxEventType add : std::vector<wxEventType>{wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_APP_ADD, wxEVT_PXC_APPVERSION_ADD})
+        EXPECT_EQ(1u, Count(created, add));
+    EXPECT_EQ(2u, Count(created, wxEVT_PXC_TASK_ADD));
+    EXPECT_EQ(2u, Count(created, wxEVT_PXC_TASKINSTANCE_ADD));
+    // Each new object announces UPDATE, then ADD; the BULKUPDATEs close the walk in family order.
+    const auto firstInstance = std::find_if(created.begin(), created.end(),
+                                            [](const auto& e) { return e.type == wxEVT_PXC_TASKINSTANCE_UPDATE; });
+    ASSERT_NE(created.end(), firstInstance);
+    EXPECT_EQ(wxEVT_PXC_TASKINSTANCE_ADD, (firstInstance + 1)->type);
+    std::vector<wxEventType> tail;
+    for (auto it = created.end() - 6; it != created.end(); ++it)
+        tail.push_back(it->type);
+    EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_BULKUPDATE, wxEVT_PXC_PROJECT_BULKUPDATE,
+                                        wxEVT_PXC_APP_BULKUPDATE, wxEVT_PXC_APPVERSION_BULKUPDATE,
+                                        wxEVT_PXC_TASK_BULKUPDATE, wxEVT_PXC_TASKINSTANCE_BULKUPDATE}),
+              tail);
+
+    std::vector<PXCTASKINSTANCE> instances;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
+    ASSERT_EQ(2u, instances.size());
+    CPXCTaskInstance instance;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(instances[0], &instance));
+    EXPECT_EQ("wu_a_0", instance.GetName());
+    CPXCTask task;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTask(instance.GetTaskHandle(), &task));
+    EXPECT_EQ("wu_a", task.GetName());
+    EXPECT_EQ(task.GetAppHandle(), instance.GetAppHandle());
+    CPXCProject project;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetProject(instance.GetProjectHandle(), &project));
+    EXPECT_EQ(fixture::PROJECT_URL, project.GetMasterURL());
+    EXPECT_NE(nullptr, instance.GetAppVersionHandle());
+
+    CPXCHost host;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(m_host, &host));
+    EXPECT_EQ("fixture-host", host.GetDomainName());
+    EXPECT_EQ("x86_64-pc-linux-gnu", host.GetPlatformName());
+    EXPECT_EQ((std::vector<wxString>{"x86_64-pc-linux-gnu", "i686-pc-linux-gnu"}), host.GetAlternatePlatforms());
+
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    const auto confirmed = Take();
+    EXPECT_EQ(6u, confirmed.size()); // the BULKUPDATEs only
+
+    m_fake->SetReply("get_state", fixture::State("0.250001"));
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    const auto changed = Take();
+    EXPECT_EQ(1u, Count(changed, wxEVT_PXC_TASKINSTANCE_UPDATE));
+    EXPECT_EQ(0u, Count(changed, wxEVT_PXC_TASKINSTANCE_ADD));
+}
+
+TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
+    Take();
+
+    const std::string fresh = fixture::Result("wu_c_0", "wu_c", 105);
+    m_fake->SetReply("get_results", "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105, "0.5") + fresh +
+                                        fixture::Result("x_0", "x", 1, "0.1", "https://other.example.org/") +
+                                        "</results>\n");
+    std::vector<PXCTASKINSTANCE> instances;
+    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateTaskInstances(instances, m_host, true));
+    EXPECT_TRUE(instances.empty());
+    const auto merged = Take();
+    EXPECT_EQ(1u, Count(merged, wxEVT_PXC_TASKINSTANCE_UPDATE)); // the known one is merged all the same
+    EXPECT_EQ(0u, Count(merged, wxEVT_PXC_TASKINSTANCE_ADD));
+
+    const std::string state = fixture::State();
+    m_fake->SetReply("get_state", state.substr(0, state.find("</client_state>")) +
+                                      fixture::Workunit("wu_c", "hsgamma") + fresh + "</client_state>\n");
+    const size_t before = Requests("get_state");
+    ASSERT_TRUE(WaitForRequests("get_state", before + 1, 3000)); // the very next one-second pass
+    ASSERT_TRUE(m_fake->WaitFor(
+        [&]
+        {
+            m_events.Drain();
+            return Count(m_events.Drain(), wxEVT_PXC_TASKINSTANCE_ADD) >= 3;
+        }));
+}
+
+TEST_F(SyncTest, MessagesKeepTheLastNumberAndLinkTheirProjectByName)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    m_fake->SetReply("get_messages", "<msgs>\n" + Message(1, "", "Starting BOINC client") +
+                                         Message(2, "Einstein", "Scheduler request completed") +
+                                         Message(2, "Einstein", "Scheduler request completed again") +
+                                         Message(3, "Nobody", "x") + "</msgs>\n");
+    Take();
+    std::vector<PXCMESSAGE> messages;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 1, true, true));
+    EXPECT_EQ("<boinc_gui_rpc_request>\n  <get_messages>\n    <seqno>1</seqno>\n  </get_messages>\n"
+              "</boinc_gui_rpc_request>\n",
+              LastRequest("get_messages"));
+    ASSERT_EQ(2u, messages.size()); // 2 and 3; the second 2 refreshed the first
+    const auto events = Take();
+    EXPECT_EQ(3u, Count(events, wxEVT_PXC_MESSAGE_ADD));
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_MESSAGE_BULKUPDATE));
+
+    CPXCMessage second, third;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[0], &second));
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[1], &third));
+    EXPECT_EQ("\nScheduler request completed again\n", second.GetBody());
+    EXPECT_NE(nullptr, second.GetProjectHandle());
+    EXPECT_EQ(nullptr, third.GetProjectHandle());
+    EXPECT_EQ(3, CClientState::FindHost(m_host)->GetLastMessageSeqno());
+
+    m_fake->SetReply("get_messages", "<msgs>\n</msgs>\n");
+    messages.clear();
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 3, true));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(3, CClientState::FindHost(m_host)->GetLastMessageSeqno());
+    EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_MESSAGE_BULKUPDATE));
+}
+
+TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
+{
+    m_fake->SetReply("get_notices", "<notices>\n" + Notice("7", "a") + Notice("8", "b") + Notice("9", "c") +
+                                        Notice("10", "d") + "</notices>\n");
+    std::vector<PXCNOTIFICATION> handles;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
+    EXPECT_EQ((std::vector<int32_t>{7, 8, 9, 10}), NoticeNumbers(m_host));
+    EXPECT_EQ(10, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
+
+    m_fake->SetReply("get_notices", "<notices>\n" + Notice("7", "a") + Notice("8", "b") + Notice("", "reset") +
+                                        Notice("11", "never read") + "</notices>\n");
+    Take();
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
+    EXPECT_EQ((std::vector<int32_t>{7, 8}), NoticeNumbers(m_host));
+    EXPECT_EQ(2u, Count(Take(), wxEVT_PXC_NOTIFICATION_DELETE));
+    EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
+
+    m_fake->SetReply("get_notices", "<notices>\n" + Notice("-1", "reset") + "</notices>\n");
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
+    EXPECT_TRUE(NoticeNumbers(m_host).empty());
+    EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
+}
+
+TEST_F(SyncTest, ProjectStatusRefreshesButNeverCreates)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    Take();
+    m_fake->SetReply("get_project_status",
+                     "<projects>\n" + fixture::Project(fixture::PROJECT_URL, "Einstein", "<suspended_via_gui/>\n") +
+                         fixture::Project("https://new.example.org/", "New") + "</projects>\n");
+    std::vector<PXCPROJECT> projects;
+    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateProjects(projects, m_host, true));
+    const auto events = Take();
+    EXPECT_EQ(0u, Count(events, wxEVT_PXC_PROJECT_ADD));
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_PROJECT_UPDATE));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
+    ASSERT_EQ(1u, projects.size());
+    CPXCProject project;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetProject(projects[0], &project));
+    EXPECT_TRUE(project.IsSuspendedViaGUI());
+}
+
+TEST_F(SyncTest, StatisticsAttachEachBlockToItsProject)
+{
+    const std::string second = "https://second.example.org/";
+    const std::string state = fixture::State();
+    m_fake->SetReply("get_state", state.substr(0, state.find("</client_state>")) + fixture::Project(second, "Second") +
+                                      "</client_state>\n");
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    auto day = [](const std::string& day, const std::string& credit)
+    {
+        return "<daily_statistics>\n    <day>" + day + "</day>\n    <user_total_credit>" + credit +
+               "</user_total_credit>\n    <user_expavg_credit>1.0</user_expavg_credit>\n"
+               "    <host_total_credit>2.0</host_total_credit>\n    <host_expavg_credit>0.5</host_expavg_credit>\n"
+               "</daily_statistics>\n";
+    };
+    m_fake->SetReply("get_statistics", "<statistics>\n<project_statistics>\n    <master_url>" + fixture::PROJECT_URL +
+                                           "</master_url>\n" + day("1797206400.000000", "100") +
+                                           day("1797292800.000000", "150") + day("1797292800.000000", "160") +
+                                           "</project_statistics>\n<project_statistics>\n"
+                                           "    <master_url>" +
+                                           second + "</master_url>\n" + day("1797292800.000000", "7") +
+                                           "</project_statistics>\n</statistics>\n");
+    Take();
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateProjectStatistics(m_host));
+    const auto events = Take();
+    EXPECT_EQ(3u, Count(events, wxEVT_PXC_PROJECTSTATISTIC_ADD));
+    EXPECT_EQ(4u, Count(events, wxEVT_PXC_PROJECTSTATISTIC_UPDATE)); // one per creation, one for the repeated day
+
+    m_fake->SetReply("get_statistics", "<statistics>\n<project_statistics>\n" + day("1797292800.000000", "1") +
+                                           "    <master_url>https://unknown.example.org/</master_url>\n" +
+                                           day("1797292800.000000", "1") + "</project_statistics>\n</statistics>\n");
+    EXPECT_EQ(PXCERR_FAILURE, State().UpdateProjectStatistics(m_host));
+    EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_PROJECTSTATISTIC_ADD));
+}
+
+TEST_F(SyncTest, TransfersOfUnknownProjectsAreSkipped)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    auto transfer = [](const std::string& url, const std::string& name, const std::string& speed)
+    {
+        return "<file_transfer>\n    <project_url>" + url + "</project_url>\n    <name>" + name +
+               "</name>\n    <nbytes>1000000.000000</nbytes>\n    <persistent_file_xfer>\n"
+               "        <num_retries>0</num_retries>\n        <is_upload>0</is_upload>\n    </persistent_file_xfer>\n"
+               "    <file_xfer>\n        <bytes_xferred>1000.000000</bytes_xferred>\n        <xfer_speed>" +
+               speed + "</xfer_speed>\n    </file_xfer>\n</file_transfer>\n";
+    };
+    m_fake->SetReply("get_file_transfers", "<file_transfers>\n" + transfer(fixture::PROJECT_URL, "wu_a_in", "512.0") +
+                                               transfer("https://other.example.org/", "x_in", "0.0") +
+                                               "</file_transfers>\n");
+    Take();
+    std::vector<PXCTRANSFER> transfers;
+    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateTransfers(transfers, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTransfers(transfers, m_host));
+    ASSERT_EQ(1u, transfers.size());
+    CPXCTransfer record;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTransfer(transfers[0], &record));
+    EXPECT_TRUE(record.IsActive());
+    EXPECT_NE(nullptr, record.GetProjectHandle());
+    EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_TRANSFER_ADD));
+    EXPECT_EQ("<boinc_gui_rpc_request>\n  <get_file_transfers/>\n</boinc_gui_rpc_request>\n",
+              LastRequest("get_file_transfers"));
+}
+
+TEST_F(SyncTest, TwoIdenticalStatusRepliesRaiseOneUpdate)
+{
+    m_fake->SetReply("get_cc_status",
+                     "<cc_status>\n   <network_status>2</network_status>\n   <task_mode>2</task_mode>\n"
+                     "</cc_status>\n");
+    CPXCHostStatus status;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, true));
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, false));
+    EXPECT_EQ(PXCRUNMODE_NEVER, status.GetTaskMode());
+    EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_HOSTSTATUS_UPDATE));
+}
