@@ -34,7 +34,7 @@ CHost::~CHost()
 
 CPXCHost& CHost::Assign(const CPXCHost& other)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     CPXCHost::Assign(other);
     SetOwnHandle(this);
     Stamp();
@@ -44,20 +44,20 @@ CPXCHost& CHost::Assign(const CPXCHost& other)
 
 bool CHost::IsEqual(const CPXCHost& other) const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return CPXCHost::IsEqual(other);
 }
 
 void CHost::CopyTo(CPXCHost& out) const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     out.Assign(*this);
     out.SetConnectionState(GetConnectionState());
 }
 
 bool CHost::RefreshHostInfo(const CPXCHost& fresh)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     // host_info carries no platforms: compare with what the assignment would keep, or every
     // refresh after a state synchronization would count as a change.
     CPXCHost incoming(static_cast<const CPXCHost&>(*this));
@@ -75,7 +75,7 @@ bool CHost::RefreshHostInfo(const CPXCHost& fresh)
 
 void CHost::SetConnectionParameters(const wxString& name, const wxString& password, int32_t port)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     m_connectionName = name;
     m_password = password;
     m_port = port;
@@ -84,7 +84,7 @@ void CHost::SetConnectionParameters(const wxString& name, const wxString& passwo
 
 void CHost::GetConnectionParameters(wxString& name, wxString& password, int32_t& port) const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     name = m_connectionName;
     password = m_password;
     port = m_port;
@@ -92,26 +92,26 @@ void CHost::GetConnectionParameters(wxString& name, wxString& password, int32_t&
 
 void CHost::WipePassword()
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     WipeString(m_password);
 }
 
 int32_t CHost::GetConnectionState() const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return CPXCHost::GetConnectionState();
 }
 
 void CHost::SetConnectionState(int32_t state, wxEventType event)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     CPXCHost::SetConnectionState(state);
     FireHostEvent(event);
 }
 
 bool CHost::SetDisconnectedIfConnected()
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     if (CPXCHost::GetConnectionState() != HOST_STATE_CONNECTED)
         return false;
     CPXCHost::SetConnectionState(HOST_STATE_DISCONNECTED);
@@ -121,49 +121,49 @@ bool CHost::SetDisconnectedIfConnected()
 
 void CHost::SetClientVersion(uint32_t major, uint32_t minor, uint32_t release)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     CPXCHost::SetClientVersion(major, minor, release);
 }
 
 int32_t CHost::GetLastMessageSeqno() const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return m_lastMessageSeqno;
 }
 
 void CHost::SetLastMessageSeqno(int32_t seqno)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     m_lastMessageSeqno = seqno;
 }
 
 int32_t CHost::GetLastNoticeSeqno() const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return m_lastNoticeSeqno;
 }
 
 void CHost::SetLastNoticeSeqno(int32_t seqno)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     m_lastNoticeSeqno = seqno;
 }
 
-void CHost::StorePlatforms(CPXCHashedString name, const std::vector<wxString>& platforms)
+void CHost::StorePlatforms(const CPXCHashedString& name, const std::vector<wxString>& platforms)
 {
-    wxCriticalSectionLocker lock(m_lock);
-    SetPlatforms(std::move(name), platforms);
+    CObjectLocker lock(m_lock);
+    SetPlatforms(CPXCHashedString(name), platforms); // a copy: the name may still point into the reply
 }
 
 void CHost::RequestStateSync()
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     m_stateSyncRequested = true;
 }
 
 bool CHost::TakeStateSyncRequest()
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     const bool requested = m_stateSyncRequested;
     m_stateSyncRequested = false;
     return requested;

@@ -42,7 +42,7 @@ public:
     int32_t GetLastNoticeSeqno() const;
     void SetLastNoticeSeqno(int32_t seqno);
     // From get_state: stored without an event.
-    void StorePlatforms(CPXCHashedString name, const std::vector<wxString>& platforms);
+    void StorePlatforms(const CPXCHashedString& name, const std::vector<wxString>& platforms);
     void RequestStateSync();
     // Reads and clears the state-sync request.
     bool TakeStateSyncRequest();

@@ -15,14 +15,14 @@ CObject::~CObject()
 
 wxDateTime CObject::GetLastUpdated() const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return m_lastUpdated;
 }
 
 void CObject::Recycle()
 {
     {
-        wxCriticalSectionLocker lock(m_lock);
+        CObjectLocker lock(m_lock);
         FireDelete();
         Stamp();
     }

@@ -1,9 +1,17 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include <wx/datetime.h>
 #include <wx/thread.h>
+
+// Internal objects are many and each is locked on every merge: the lock lives inside the object
+// instead of behind a pointer, as the toolkit's critical section keeps it. Recursive, because a
+// locked operation may call another.
+using CObjectLock = std::recursive_mutex;
+using CObjectLocker = std::lock_guard<CObjectLock>;
 
 // Base of every internal object: a lock and the time the object was last confirmed.
 class CObject
@@ -19,19 +27,23 @@ public:
     // Leaves the live set for deferred deletion; family objects announce it first.
     virtual void Recycle();
 
-    // The key the object was appended to its list with; guarded by that list's lock.
+    // The key the object was appended to its list with, and where it was last seen there;
+    // guarded by that list's lock.
     uint64_t GetListKey() const { return m_listKey; }
     void SetListKey(uint64_t key) { m_listKey = key; }
+    size_t GetListIndex() const { return m_listIndex; }
+    void SetListIndex(size_t index) { m_listIndex = index; }
 
 protected:
     virtual void FireDelete() {}
     void Stamp() { m_lastUpdated = wxDateTime::UNow(); } // caller holds m_lock
 
-    mutable wxCriticalSection m_lock; // guards the derived object's record and m_lastUpdated
+    mutable CObjectLock m_lock; // guards the derived object's record and m_lastUpdated
     wxDateTime m_lastUpdated;
 
 private:
     uint64_t m_listKey = 0;
+    size_t m_listIndex = 0; // a hint: removals before it move the object forward
 };
 
 // A handle is the address of the CObject part of an internal object.

@@ -6,7 +6,7 @@
 
 #include <wx/thread.h>
 
-class CObject;
+#include "library/client/Object.h"
 
 // An owned, ordered list of internal objects with its own lock.
 class CObjectList
@@ -20,7 +20,7 @@ public:
     void Append(CObject* object);
     void Snapshot(std::vector<CObject*>& out) const;
     size_t GetCount() const;
-    // Removes every entry that is `object` and recycles it.
+    // Takes the object out and recycles it; nothing when it is not in the list.
     void Remove(CObject* object);
 
     // The first object in list order for which pred(object) holds, else null. The pred runs
@@ -37,11 +37,20 @@ public:
         return nullptr;
     }
 
+    // Where a run of lookups that follows the list's order looks first. Replies list objects in
+    // the order of the last reply, so the successor of the last match usually is the next one:
+    // a sequential walk instead of a hash table's scattered nodes.
+    struct CCursor
+    {
+        size_t next = 0;
+    };
+
     // An object appended with `key` for which pred(object) holds (keys may collide), else null.
-    template <class T, class Pred> T* FindKey(uint64_t key, Pred pred) const
+    // A caller running its own sequence of lookups passes its own cursor.
+    template <class T, class Pred> T* FindKey(uint64_t key, Pred pred, CCursor* cursor = nullptr) const
     {
         wxCriticalSectionLocker lock(m_lock);
-        return FindKeyLocked<T>(key, pred);
+        return FindKeyLocked<T>(key, pred, cursor ? *cursor : m_cursor);
     }
 
     // As FindKey, but appends make() with `key` when nothing matches, in one step under the lock.
@@ -49,12 +58,14 @@ public:
     template <class T, class Pred, class Make> T* FindKeyOrAppend(uint64_t key, Pred pred, Make make)
     {
         wxCriticalSectionLocker lock(m_lock);
-        if (T* found = FindKeyLocked<T>(key, pred))
+        if (T* found = FindKeyLocked<T>(key, pred, m_cursor))
             return found;
         T* created = make();
+        created->SetListKey(key);
+        created->SetListIndex(m_objects.size());
         m_objects.push_back(created);
         m_index.emplace(key, created);
-        created->SetListKey(key);
+        m_cursor.next = m_objects.size();
         return created;
     }
 
@@ -74,20 +85,39 @@ public:
     }
 
 private:
-    template <class T, class Pred> T* FindKeyLocked(uint64_t key, Pred& pred) const // caller holds m_lock
+    template <class T, class Pred>
+    T* FindKeyLocked(uint64_t key, Pred& pred, CCursor& cursor) const // caller holds m_lock
     {
+        // The expected successor, then the last match again (a run of lookups of one key).
+        for (size_t at : {cursor.next, cursor.next - 1})
+        {
+            if (at < m_objects.size() && m_objects[at]->GetListKey() == key)
+            {
+                auto* typed = static_cast<T*>(m_objects[at]);
+                if (pred(*typed))
+                {
+                    cursor.next = at + 1;
+                    return typed;
+                }
+            }
+        }
         const auto range = m_index.equal_range(key);
         for (auto it = range.first; it != range.second; ++it)
         {
             auto* typed = static_cast<T*>(it->second);
             if (pred(*typed))
+            {
+                cursor.next = IndexOf(typed) + 1;
                 return typed;
+            }
         }
         return nullptr;
     }
+    size_t IndexOf(CObject* object) const; // caller holds m_lock; the object is in the list
 
     mutable wxCriticalSection m_lock; // guards m_objects and m_index
     std::vector<CObject*> m_objects;
     // Objects appended with a key, by key.
     std::unordered_multimap<uint64_t, CObject*> m_index;
+    mutable CCursor m_cursor; // of the merges, which look up and append in reply order
 };

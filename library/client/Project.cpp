@@ -4,7 +4,7 @@
 
 bool CProject::UpdateIfChanged(const CPXCProject& record)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     bool equal = CPXCProject::IsEqual(record);
     if (!equal)
     {

@@ -17,7 +17,7 @@ public:
     explicit CRecordObject(const Record& record)
     {
         {
-            wxCriticalSectionLocker lock(m_lock);
+            CObjectLocker lock(m_lock);
             Replace(record);
         }
         Fire(Events::Add());
@@ -25,7 +25,7 @@ public:
 
     CRecordObject* Update(const Record& record)
     {
-        wxCriticalSectionLocker lock(m_lock);
+        CObjectLocker lock(m_lock);
         Replace(record);
         return this;
     }
@@ -33,7 +33,7 @@ public:
     // True when the object already equalled `record`; stamps the object either way.
     bool UpdateIfChanged(const Record& record)
     {
-        wxCriticalSectionLocker lock(m_lock);
+        CObjectLocker lock(m_lock);
         const bool equal = Record::IsEqual(record);
         if (!equal)
         {
@@ -46,7 +46,7 @@ public:
 
     bool IsEqual(const Record& record) const override
     {
-        wxCriticalSectionLocker lock(m_lock);
+        CObjectLocker lock(m_lock);
         return Record::IsEqual(record);
     }
 
@@ -54,14 +54,14 @@ public:
 
     void CopyTo(Record& out) const
     {
-        wxCriticalSectionLocker lock(m_lock);
+        CObjectLocker lock(m_lock);
         out = static_cast<const Record&>(*this);
     }
 
     // Runs read(record) under the object's lock, for a few fields without a whole copy.
     template <class Reader> auto Read(Reader&& read) const
     {
-        wxCriticalSectionLocker lock(m_lock);
+        CObjectLocker lock(m_lock);
         return read(static_cast<const Record&>(*this));
     }
 

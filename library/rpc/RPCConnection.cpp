@@ -140,7 +140,10 @@ PXCERRCODE CRPCConnection::SendRequest(const wxString& text)
             return PXCERR_INVALID_PARAMETER;
     }
 
-    if (!SendAll(m_bytes, length) || !SendAll(&TERMINATOR, 1))
+    // One send with the terminator: a second, one-byte send would wait for the peer's delayed
+    // acknowledgement of the first (Nagle), some 40 ms per exchange.
+    m_bytes[length] = TERMINATOR;
+    if (!SendAll(m_bytes, length + 1))
         return PXCERR_SOCKET_ERROR;
     m_status = SocketStatus::Ok;
     return PXCERR_SUCCESS;

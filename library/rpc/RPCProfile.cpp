@@ -4,26 +4,26 @@ CRPCProfile::CRPCProfile(const wxString& name) : m_name(name), m_lastStart(time_
 
 uint64_t CRPCProfile::GetCount() const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return m_count;
 }
 
 wxDateTime CRPCProfile::GetLastStart() const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     return m_lastStart;
 }
 
 void CRPCProfile::GetLastLengths(uint64_t& request, uint64_t& reply) const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     request = m_lastRequestLength;
     reply = m_lastReplyLength;
 }
 
 void CRPCProfile::GetTotalLengths(uint64_t& request, uint64_t& reply) const
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     request = m_totalRequestLength;
     reply = m_totalReplyLength;
 }
@@ -38,7 +38,7 @@ void CRPCProfile::Reserve(wxString& request, std::u16string& reply) const
 
 void CRPCProfile::Record(const wxDateTime& start, uint64_t requestLength, uint64_t replyLength)
 {
-    wxCriticalSectionLocker lock(m_lock);
+    CObjectLocker lock(m_lock);
     ++m_count;
     m_lastStart = start;
     m_totalRequestLength += requestLength;

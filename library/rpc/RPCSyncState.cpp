@@ -16,6 +16,7 @@
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
+#include "library/xml/Utf16.h"
 #include "library/xml/XMLValue.h"
 
 namespace
@@ -28,7 +29,7 @@ uint64_t AppVersionKey(uint32_t projectURLHash, uint32_t appNameHash, uint32_t p
 }
 
 CAppVersion* FindAppVersion(CHost& host, uint32_t projectURLHash, uint32_t appNameHash, uint32_t planClassHash,
-                            uint32_t versionNumber)
+                            uint32_t versionNumber, CObjectList::CCursor& cursor)
 {
     return host.GetAppVersions().FindKey<CAppVersion>(
         AppVersionKey(projectURLHash, appNameHash, planClassHash, versionNumber),
@@ -40,13 +41,14 @@ CAppVersion* FindAppVersion(CHost& host, uint32_t projectURLHash, uint32_t appNa
                     return r.GetProjectURLHash() == projectURLHash && r.GetAppNameHash() == appNameHash &&
                            r.GetPlanClassHash() == planClassHash && r.GetVersionNumber() == versionNumber;
                 });
-        });
+        },
+        &cursor);
 }
 
-PXCAPP FindAppHandle(CHost& host, uint32_t projectURLHash, uint32_t appNameHash)
+PXCAPP FindAppHandle(CHost& host, uint32_t projectURLHash, uint32_t appNameHash, CObjectList::CCursor& cursor)
 {
-    return ToHandle<PXCAPP>(
-        host.GetApps().FindKey<CApp>(PairKey(projectURLHash, appNameHash), [](const CApp&) { return true; }));
+    return ToHandle<PXCAPP>(host.GetApps().FindKey<CApp>(
+        PairKey(projectURLHash, appNameHash), [](const CApp&) { return true; }, &cursor));
 }
 
 // The records of get_state follow their project: each takes its owners from the last project read.
@@ -61,7 +63,8 @@ public:
         ReadProject(document, record);
         record.SetHostHandle(Host());
         m_project = Merge<CProject>(m_host.GetProjects(), record.GetMasterURLHash(), record);
-        m_projectURL.Set(record.GetMasterURL());
+        m_projectURL = StringToUtf16(record.GetMasterURL());
+        m_projectURLHash = record.GetMasterURLHash();
     }
 
     void App(CPXCXMLDocumentEx& document)
@@ -77,16 +80,20 @@ public:
         CPXCAppVersion record;
         ReadAppVersion(document, record);
         Own(record);
-        record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash()));
+        record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         const uint32_t url = record.GetProjectURLHash();
         const uint32_t app = record.GetAppNameHash();
         const uint32_t planClass = record.GetPlanClassHash();
         const uint32_t version = record.GetVersionNumber();
         Merge<CAppVersion>(m_host.GetAppVersions(), AppVersionKey(url, app, planClass, version), record,
-                           [&](const CPXCAppVersion& r)
+                           [&](const CAppVersion& candidate)
                            {
-                               return r.GetProjectURLHash() == url && r.GetAppNameHash() == app &&
-                                      r.GetPlanClassHash() == planClass && r.GetVersionNumber() == version;
+                               return candidate.Read(
+                                   [&](const CPXCAppVersion& r)
+                                   {
+                                       return r.GetProjectURLHash() == url && r.GetAppNameHash() == app &&
+                                              r.GetPlanClassHash() == planClass && r.GetVersionNumber() == version;
+                                   });
                            });
     }
 
@@ -95,7 +102,7 @@ public:
         CPXCTask record;
         ReadTask(document, record);
         Own(record);
-        record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash()));
+        record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         Merge<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
     }
 
@@ -117,8 +124,8 @@ public:
                 app = r.GetAppHandle();
                 appName = r.GetAppNameHash();
             });
-        const CAppVersion* version =
-            FindAppVersion(m_host, url, appName, record.GetPlanClassHash(), record.GetVersionNumber());
+        const CAppVersion* version = FindAppVersion(m_host, url, appName, record.GetPlanClassHash(),
+                                                    record.GetVersionNumber(), m_appVersionCursor);
         if (!app || !version)
             return false;
         record.SetHostHandle(Host());
@@ -135,14 +142,20 @@ private:
 
     template <class Record> void Own(Record& record) const
     {
-        record.SetProjectURL(m_projectURL);
+        // A view: the owners' records convert it only when they are stored.
+        record.SetProjectURL(CPXCHashedString::View(m_projectURL.data(), m_projectURL.size(), m_projectURLHash));
         record.SetHostHandle(Host());
         record.SetProjectHandle(ToHandle<PXCPROJECT>(m_project));
     }
 
     CHost& m_host;
+    // The owners' lookups run through their lists in reply order too, beside the merges.
+    CObjectList::CCursor m_appCursor;
+    CObjectList::CCursor m_appVersionCursor;
+    CObjectList::CCursor m_taskCursor;
     CProject* m_project = nullptr;
-    CPXCHashedString m_projectURL;
+    std::u16string m_projectURL;
+    uint32_t m_projectURLHash = 0;
 };
 } // namespace
 

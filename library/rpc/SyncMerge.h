@@ -17,18 +17,18 @@ constexpr uint64_t PairKey(uint32_t first, uint32_t second)
 }
 
 // Creates the object of `key` from `record`, or refreshes the existing one with its own handle
-// copied into `record`. `match` confirms a candidate whose key is only a digest of its fields.
+// copied into `record`. `match` takes a candidate (under the list's lock) and confirms it when
+// its key is only a digest of its fields.
 template <class Internal, class Record, class Match>
 Internal* Merge(CObjectList& list, uint64_t key, Record& record, Match match)
 {
     bool created = false;
-    Internal* object = list.FindKeyOrAppend<Internal>(
-        key, [&](const Internal& candidate) { return candidate.Read(match); },
-        [&]
-        {
-            created = true;
-            return new Internal(record);
-        });
+    Internal* object = list.FindKeyOrAppend<Internal>(key, match,
+                                                      [&]
+                                                      {
+                                                          created = true;
+                                                          return new Internal(record);
+                                                      });
     if (!created)
     {
         record.SetOwnHandle(object);
@@ -37,9 +37,10 @@ Internal* Merge(CObjectList& list, uint64_t key, Record& record, Match match)
     return object;
 }
 
+// For the families whose list key is their whole key.
 template <class Internal, class Record> Internal* Merge(CObjectList& list, uint64_t key, Record& record)
 {
-    return Merge<Internal>(list, key, record, [](const Record&) { return true; });
+    return Merge<Internal>(list, key, record, [](const Internal&) { return true; });
 }
 
 // The host's project with this master URL hash, or null.

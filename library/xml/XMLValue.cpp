@@ -57,10 +57,12 @@ Magnitude ReadMagnitude(const CPXCXMLElementEx* element)
     Span s = ValueOf(element);
     Magnitude m;
     m.negative = SkipSpaceAndSign(s);
+    constexpr uint64_t cutoff = std::numeric_limits<uint64_t>::max() / 10;
+    constexpr uint64_t lastDigit = std::numeric_limits<uint64_t>::max() % 10;
     for (; s.p < s.end && IsDigit(*s.p); ++s.p)
     {
         const uint64_t digit = *s.p - u'0';
-        if (m.value > (std::numeric_limits<uint64_t>::max() - digit) / 10)
+        if (m.value > cutoff || (m.value == cutoff && digit > lastDigit))
             m.overflow = true;
         else
             m.value = m.value * 10 + digit;
