@@ -23,3 +23,8 @@ endfunction()
 
 pxc_wx_target(pxc_wxbase base)
 add_library(pxc::wxbase ALIAS pxc_wxbase)
+
+pxc_wx_target(pxc_wxgui "core,html,adv,base")
+add_library(pxc::wxgui ALIAS pxc_wxgui)
+# The library's wxbase flags say wxUSE_GUI=0; in GUI code, which links both, the toolkit's default holds.
+target_compile_options(pxc_wxgui INTERFACE -UwxUSE_GUI)

@@ -1,0 +1,91 @@
+#include "app/BOINCGUIApp.h"
+
+#include <wx/cmdline.h>
+#include <wx/config.h>
+#include <wx/menu.h> // the help headers use it without including it
+#include <wx/utils.h>
+#include <wx/cshelp.h>
+#include <wx/filefn.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "app/ConfigManager.h"
+#include "app/Interface.h"
+#include "app/LogLocation.h"
+#include "app/LogManager.h"
+#include "app/OpenFileLimit.h"
+#include "app/SkinManager.h"
+#include "library/client/ClientState.h"
+#include "library/client/LocalInstallation.h"
+#include "library/client/PXCClient.h"
+
+bool CBOINCGUIApp::OnInit()
+{
+    wxLogTrace("Function Start/End", "CBOINCGUIApp::OnInit - Function Begin");
+    m_configManager = nullptr;
+    m_logManager = nullptr;
+    m_skinManager = nullptr;
+    m_client = nullptr;
+    m_frame = nullptr;
+
+    if (!wxApp::OnInit())
+        return false;
+    RaiseOpenFileLimit();
+
+    wxInitAllImageHandlers();
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    delete wxHelpProvider::Set(new wxHelpControllerHelpProvider);
+    SetAppName("Paxmere-Kestrin");
+    SetVendorName("HALCYON");
+
+    // Relative names (the log, the local client's password file) are then found in the data directory.
+    m_boincDataDirectory = ::GetBOINCDataDirectory();
+    if (!m_boincDataDirectory.empty())
+        wxSetWorkingDirectory(m_boincDataDirectory);
+
+    m_configManager = new CConfigManager();
+    delete wxConfigBase::Set(m_configManager);
+    m_logManager = new CLogManager(GetLogDirectory(wxGetCwd()));
+    delete wxLog::SetActiveTarget(m_logManager);
+    wxLog::AddTraceMask("Function Start/End");
+    wxLog::AddTraceMask("Function Status");
+    wxLog::AddTraceMask("Function Performance");
+
+    m_skinManager = new CSkinManager();
+    m_client = new CPXCClient();
+    CPXCClient::GetClientState()->DetectLocalHostNames();
+
+    m_frame = new CInterface();
+    m_frame->Show();
+
+    wxLogTrace("Function Start/End", "CBOINCGUIApp::OnInit - Function End");
+    return true;
+}
+
+int CBOINCGUIApp::OnExit()
+{
+    delete m_client;
+    m_client = nullptr;
+    delete m_skinManager;
+    m_skinManager = nullptr;
+    m_frame = nullptr;
+    wxApp::OnExit();
+    // Last, so that everything before may still save settings; deleting it writes them out.
+    delete wxConfigBase::Set(nullptr);
+    m_configManager = nullptr;
+    return 0;
+}
+
+void CBOINCGUIApp::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    wxApp::OnInitCmdLine(parser);
+    static const wxCmdLineEntryDesc noOptions[] = {
+        {wxCMD_LINE_NONE, nullptr, nullptr, nullptr, wxCMD_LINE_VAL_NONE, 0}};
+    parser.SetDesc(noOptions);
+}
+
+bool CBOINCGUIApp::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    wxApp::OnCmdLineParsed(parser);
+    return true;
+}

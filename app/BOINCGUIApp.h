@@ -1,0 +1,35 @@
+#pragma once
+
+#include <wx/app.h>
+
+class CConfigManager;
+class CInterface;
+class CLogManager;
+class CPXCClient;
+class CSkinManager;
+
+// The application object: starts the program's services, the client library and the main window, and
+// takes them down again at exit.
+class CBOINCGUIApp : public wxApp
+{
+public:
+    bool OnInit() override;
+    int OnExit() override;
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+
+    CConfigManager* GetConfigManager() const { return m_configManager; }
+    CSkinManager* GetSkinManager() const { return m_skinManager; }
+    // Empty when this computer has no local core client.
+    const wxString& GetBOINCDataDirectory() const { return m_boincDataDirectory; }
+
+private:
+    CConfigManager* m_configManager = nullptr; // owned by the toolkit once installed
+    CLogManager* m_logManager = nullptr;       // owned by the toolkit once installed
+    CSkinManager* m_skinManager = nullptr;
+    CPXCClient* m_client = nullptr;
+    CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes
+    wxString m_boincDataDirectory;
+};
+
+wxDECLARE_APP(CBOINCGUIApp);

@@ -1,0 +1,315 @@
+#include "app/Interface.h"
+
+#include <wx/aboutdlg.h>
+#include <wx/imaglist.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+
+#include "app/BOINCGUIApp.h"
+#include "app/ClientPage.h"
+#include "app/ConfigManager.h"
+#include "app/Connections.h"
+#include "app/LibraryEventTable.h"
+#include "app/SkinManager.h"
+#include "app/StatusPage.h"
+#include "app/WindowGeometry.h"
+#include "dialogs/DlgConnection.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCHost.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+
+namespace
+{
+constexpr int ID_FRAME = 6000;
+constexpr int ID_NOTEBOOK = 6002;
+constexpr const char* GEOMETRY_GROUP = "Interface";
+constexpr long LOCAL_PORT = 31416;
+
+wxDEFINE_EVENT(wxEVT_INTERFACE_INIT, wxCommandEvent);
+
+const wxEventTypeTag<CPXCHostEvent>* const HOST_EVENTS[] = {
+    &wxEVT_PXC_HOST_ADD,
+    &wxEVT_PXC_HOST_CONNECTING,
+    &wxEVT_PXC_HOST_CONNECTED,
+    &wxEVT_PXC_HOST_DISCONNECTED,
+    &wxEVT_PXC_HOST_CONNECTIONFAILURE,
+    &wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
+    &wxEVT_PXC_HOST_VERSIONFAILURE,
+};
+
+wxRect InitialGeometry()
+{
+    const wxSize screen = GetScreenSize();
+    return LoadWindowGeometry(GEOMETRY_GROUP, wxRect(screen.x - 330, 30, 300, 550));
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
+    // Menus and the window itself
+    EVT_MENU(wxID_EXIT, CInterface::OnExit) EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
+        EVT_HELP(wxID_ANY, CInterface::OnHelp) EVT_CLOSE(CInterface::OnClose)
+            EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
+    // Host events from the library
+    EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CInterface::OnHostAdd)
+        EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTING, CInterface::OnHostConnecting)
+            EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTED, CInterface::OnHostConnected)
+                EVT_PXC_HOST(wxEVT_PXC_HOST_DISCONNECTED, CInterface::OnHostDisconnected)
+                    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTIONFAILURE, CInterface::OnHostConnectionFailure)
+                        EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CInterface::OnHostAuthenticationFailure)
+                            EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CInterface::OnHostVersionFailure)
+                                wxEND_EVENT_TABLE()
+
+                                    CInterface::CInterface()
+{
+    wxLogTrace("Function Start/End", "CInterface::CInterface - Function Begin");
+    m_tabImages.fill(-1);
+
+    const wxRect geometry = InitialGeometry();
+    Create(nullptr, ID_FRAME, _("Paxmere-Kestrin"), geometry.GetPosition(), geometry.GetSize(), wxDEFAULT_FRAME_STYLE,
+           "frame");
+    SetIcons(wxGetApp().GetSkinManager()->ApplicationIcons);
+    CreateMenus();
+    CreateNotebook();
+    Layout();
+
+    // The saved hosts connect once the window is shown and the event loop runs.
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_INTERFACE_INIT));
+    wxLogTrace("Function Start/End", "CInterface::CInterface - Function End");
+}
+
+CInterface::~CInterface()
+{
+    wxLogTrace("Function Start/End", "CInterface::~CInterface - Function Begin");
+    CEventManager* eventManager = CPXCClient::GetEventManager();
+    if (m_registered && eventManager)
+    {
+        for (const auto* type : HOST_EVENTS)
+            eventManager->Unregister(this, *type);
+    }
+
+    SaveWindowGeometry(GEOMETRY_GROUP, *this);
+
+    if (m_notebook)
+    {
+        m_notebook->DeleteAllPages();
+        m_notebook->SetImageList(nullptr);
+        delete m_imageList;
+        m_imageList = nullptr;
+    }
+    wxLogTrace("Function Start/End", "CInterface::~CInterface - Function End");
+}
+
+void CInterface::CreateMenus()
+{
+    auto* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_EXIT, _("E&xit"), _("Exit Paxmere-Kestrin"));
+    auto* helpMenu = new wxMenu;
+    helpMenu->Append(wxID_ABOUT, _("&About Paxmere-Kestrin..."), _("Licensing and copyright information."));
+
+    m_menuBar = new wxMenuBar;
+    m_menuBar->Append(fileMenu, _("&File"));
+    m_menuBar->Append(helpMenu, _("&Help"));
+    delete GetMenuBar();
+    SetMenuBar(m_menuBar);
+}
+
+void CInterface::CreateNotebook()
+{
+    auto* frameSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(frameSizer);
+    auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                              wxTAB_TRAVERSAL | wxNO_BORDER | wxCLIP_CHILDREN, "panel");
+    frameSizer->Add(panel, 1, wxEXPAND);
+    auto* panelSizer = new wxBoxSizer(wxVERTICAL);
+    panel->SetSizer(panelSizer);
+
+    m_notebook =
+        new wxNotebook(panel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_LEFT | wxCLIP_CHILDREN, "notebook");
+    m_imageList = new wxImageList(16, 16, true);
+    m_notebook->SetImageList(m_imageList);
+    panelSizer->Add(m_notebook, 1, wxEXPAND, 0);
+}
+
+int CInterface::FindHostPage(PXCHOST host) const
+{
+    for (size_t page = 0; page < m_notebook->GetPageCount(); ++page)
+    {
+        const auto* clientPage = dynamic_cast<const CClientPage*>(m_notebook->GetPage(page));
+        if (clientPage && clientPage->GetHost() == host)
+            return static_cast<int>(page);
+    }
+    return wxNOT_FOUND;
+}
+
+void CInterface::OnInit(wxCommandEvent&)
+{
+    wxLogTrace("Function Start/End", "CInterface::OnInit - Function Begin");
+    CEventManager* eventManager = CPXCClient::GetEventManager();
+    for (const auto* type : HOST_EVENTS)
+        eventManager->Register(this, *type);
+    m_registered = true;
+
+    const CSkinManager* skin = wxGetApp().GetSkinManager();
+    const wxImage* images[] = {
+        &skin->TabHostAdded,
+        &skin->TabStatusPage,
+        &skin->TabHostConnecting,
+        &skin->TabHostConnected,
+        &skin->TabHostConnectionFailure,
+        &skin->TabHostAuthenticationFailure,
+        &skin->TabHostDisconnected,
+    };
+    for (size_t i = 0; i < m_tabImages.size(); ++i)
+        m_tabImages[i] = m_imageList->Add(wxBitmap(*images[i]));
+
+    m_notebook->AddPage(new CStatusPage(m_notebook), wxEmptyString, true, GetTabImage(TabImage::StatusPage));
+
+    wxArrayString savedHosts;
+    if (wxGetApp().GetConfigManager()->EnumerateGroups("Connections", wxEmptyString, savedHosts))
+        ConnectSavedHosts(savedHosts);
+    else if (!wxGetApp().GetBOINCDataDirectory().empty())
+        AskToConnectLocalHost();
+    wxLogTrace("Function Start/End", "CInterface::OnInit - Function End");
+}
+
+void CInterface::ConnectSavedHosts(const wxArrayString& savedHosts)
+{
+    for (const wxString& host : savedHosts)
+    {
+        wxString password, port;
+        long connectOnStartup = 0;
+        if (LoadConnection(host, password, port, connectOnStartup) && connectOnStartup != 0)
+            ConnectHost(host, password, ParsePortNumber(port));
+    }
+}
+
+void CInterface::AskToConnectLocalHost()
+{
+    const wxString host = GetLocalShortHostName();
+    wxString password;
+    CPXCClient::GetClientState()->GetLocalPassword(password);
+    const wxString port = wxString::Format("%ld", LOCAL_PORT);
+
+    const bool connect =
+        wxMessageBox(_("Paxmere has detected BOINC is installed on this host.\nWould you like to connect to it "
+                       "automatically on startup?"),
+                     _("Paxmere"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    // Saved either way, so that the question is asked only once.
+    SaveConnection(host, password, port, connect);
+    if (connect)
+        ConnectHost(host, password, LOCAL_PORT);
+}
+
+bool CInterface::GetHostName(const CPXCHostEvent& event, wxString& name) const
+{
+    CPXCHost record;
+    if (CPXCClient::GetClientState()->GetHost(event.GetHostHandle(), &record) != PXCERR_SUCCESS)
+        return false;
+    name = record.GetDomainName();
+    return true;
+}
+
+bool CInterface::ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name)
+{
+    if (!GetHostName(event, name))
+        return false;
+    // By handle, not label: the host's name changes once the core client has reported it.
+    const int page = FindHostPage(event.GetHostHandle());
+    if (page != wxNOT_FOUND)
+        m_notebook->SetPageImage(page, GetTabImage(image));
+    return true;
+}
+
+void CInterface::OpenConnectionDialog(const wxString& hostName)
+{
+    CDlgConnection dialog(this, wxEmptyString, wxSize(400, 300));
+    dialog.SetHostName(hostName);
+    dialog.TransferDataToWindow();
+    dialog.ShowModal();
+}
+
+void CInterface::OnExit(wxCommandEvent&)
+{
+    Close(true);
+}
+
+void CInterface::OnAbout(wxCommandEvent&)
+{
+    wxAboutDialogInfo info;
+    info.SetIcon(wxGetApp().GetSkinManager()->ApplicationIcons.GetIcon(128));
+    info.SetName("Paxmere");
+    info.SetVersion("1.0.1");
+    info.SetDescription(_("Watches and steers BOINC core clients, one dashboard per host."));
+    info.SetCopyright(_("(C) 2024 HALCYON"));
+    info.SetLicence(_("Paxmere-Kestrin is a prototype for trying out usability ideas. It comes with no "
+                      "warranty of any kind; use it at your own risk."));
+    info.SetWebSite("https://halcyon.example/paxmere-kestrin");
+    info.AddDeveloper(_("The Paxmere-Kestrin library team"));
+    info.AddDeveloper(_("The Paxmere-Kestrin interface team"));
+    info.AddArtist(_("HALCYON icon workshop"));
+    info.AddArtist(_("The Paxmere-Kestrin interface team"));
+    wxAboutBox(info, this);
+}
+
+void CInterface::OnHelp(wxHelpEvent&) {}
+
+void CInterface::OnClose(wxCloseEvent&)
+{
+    Destroy();
+}
+
+void CInterface::OnHostAdd(CPXCHostEvent& event)
+{
+    wxString name;
+    if (!GetHostName(event, name) || FindHostPage(event.GetHostHandle()) != wxNOT_FOUND)
+        return;
+    m_notebook->AddPage(new CClientPage(m_notebook, event.GetHostHandle()), name, true,
+                        GetTabImage(TabImage::HostAdded));
+}
+
+void CInterface::OnHostConnecting(CPXCHostEvent& event)
+{
+    wxString name;
+    ShowHostState(event, TabImage::Connecting, name);
+}
+
+void CInterface::OnHostConnected(CPXCHostEvent& event)
+{
+    wxString name;
+    ShowHostState(event, TabImage::Connected, name);
+}
+
+void CInterface::OnHostDisconnected(CPXCHostEvent& event)
+{
+    wxString name;
+    ShowHostState(event, TabImage::Disconnected, name);
+}
+
+void CInterface::OnHostConnectionFailure(CPXCHostEvent& event)
+{
+    wxString name;
+    if (!ShowHostState(event, TabImage::ConnectionFailure, name))
+        return;
+    const int answer =
+        wxMessageBox(_("Paxmere was unable to connect to the desired host.\nWould you like to try and connect again?"),
+                     _("Paxmere"), wxYES_NO | wxICON_QUESTION, this);
+    if (answer == wxYES)
+        OpenConnectionDialog(name);
+}
+
+void CInterface::OnHostAuthenticationFailure(CPXCHostEvent& event)
+{
+    wxString name;
+    if (!ShowHostState(event, TabImage::AuthenticationFailure, name))
+        return;
+    OpenConnectionDialog(name);
+}
+
+void CInterface::OnHostVersionFailure(CPXCHostEvent&) {}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <array>
+
+#include <wx/arrstr.h>
+#include <wx/frame.h>
+
+#include "library/client/PXCTypes.h"
+#include "library/events/PXCEvent.h"
+
+class CClientPage;
+class wxImageList;
+class wxMenuBar;
+class wxNotebook;
+
+// The main window: a notebook with the status page and one tab per host, whose picture follows the
+// host's connection state.
+class CInterface : public wxFrame
+{
+public:
+    // The tab pictures, in the order they are added to the notebook's image list.
+    enum class TabImage
+    {
+        HostAdded,
+        StatusPage,
+        Connecting,
+        Connected,
+        ConnectionFailure,
+        AuthenticationFailure,
+        Disconnected,
+    };
+
+    CInterface();
+    ~CInterface() override;
+
+    wxNotebook* GetNotebook() const { return m_notebook; }
+    int GetTabImage(TabImage image) const { return m_tabImages[static_cast<size_t>(image)]; }
+    // The notebook page index of the host's tab, or wxNOT_FOUND.
+    int FindHostPage(PXCHOST host) const;
+
+private:
+    void CreateMenus();
+    void CreateNotebook();
+    void ConnectSavedHosts(const wxArrayString& savedHosts);
+    void AskToConnectLocalHost();
+    // The host's name, or false when the host is gone.
+    bool GetHostName(const CPXCHostEvent& event, wxString& name) const;
+    // Gives the host's tab the picture; false when the host is gone.
+    bool ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name);
+    void OpenConnectionDialog(const wxString& hostName);
+
+    void OnInit(wxCommandEvent& event);
+    void OnExit(wxCommandEvent& event);
+    void OnAbout(wxCommandEvent& event);
+    void OnHelp(wxHelpEvent& event);
+    void OnClose(wxCloseEvent& event);
+    void OnHostAdd(CPXCHostEvent& event);
+    void OnHostConnecting(CPXCHostEvent& event);
+    void OnHostConnected(CPXCHostEvent& event);
+    void OnHostDisconnected(CPXCHostEvent& event);
+    void OnHostConnectionFailure(CPXCHostEvent& event);
+    void OnHostAuthenticationFailure(CPXCHostEvent& event);
+    void OnHostVersionFailure(CPXCHostEvent& event);
+
+    wxMenuBar* m_menuBar = nullptr;
+    wxNotebook* m_notebook = nullptr;
+    wxImageList* m_imageList = nullptr; // the notebook uses it without owning it
+    std::array<int, 7> m_tabImages{};
+    bool m_registered = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,14 @@
+#include "app/LogLocation.h"
+
+#include <wx/filename.h>
+
+#include "app/UserDirectories.h"
+
+wxString GetLogDirectory(const wxString& workingDirectory)
+{
+    if (wxFileName::IsDirWritable(workingDirectory))
+        return workingDirectory;
+    const wxString stateDirectory = GetUserStateDirectory();
+    CreateUserDirectory(stateDirectory);
+    return stateDirectory;
+}

@@ -1,0 +1,3 @@
+#include "app/BOINCGUIApp.h"
+
+wxIMPLEMENT_APP(CBOINCGUIApp);

@@ -1,0 +1,99 @@
+#include "app/BOINCGUIApp.h"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+#include <wx/config.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/toplevel.h>
+
+#include "app/ConfigManager.h"
+#include "app/LogManager.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "tests/app/GuiTestHarness.h"
+
+namespace
+{
+wxTopLevelWindow* MainWindow()
+{
+    return wxTopLevelWindows.empty() ? nullptr
+                                     : dynamic_cast<wxTopLevelWindow*>(wxTopLevelWindows.GetFirst()->GetData());
+}
+
+void ExpectRunningProgram(const wxString& dataDirectory, const wxString& logDirectory)
+{
+    const CBOINCGUIApp& app = wxGetApp();
+    EXPECT_EQ("Paxmere-Kestrin", app.GetAppName());
+    EXPECT_EQ("HALCYON", app.GetVendorName());
+    EXPECT_EQ(dataDirectory, app.GetBOINCDataDirectory());
+    // The tests' main keeps the toolkit's traces, which a release program's main turns off.
+    EXPECT_TRUE(ReadTextFile(logDirectory + "/" + LOG_FILE_NAME).Contains("CBOINCGUIApp::OnInit - Function End"))
+        << logDirectory;
+
+    ASSERT_NE(nullptr, app.GetConfigManager());
+    EXPECT_EQ(app.GetConfigManager(), wxConfigBase::Get(false));
+    EXPECT_NE(nullptr, dynamic_cast<CLogManager*>(wxLog::GetActiveTarget()));
+    EXPECT_TRUE(wxLog::IsAllowedTraceMask("Function Start/End"));
+    EXPECT_EQ(wxIDLE_PROCESS_SPECIFIED, wxIdleEvent::GetMode());
+    ASSERT_NE(nullptr, app.GetSkinManager());
+
+    ASSERT_NE(nullptr, CPXCClient::GetClientState());
+    EXPECT_TRUE(CPXCClient::GetClientState()->IsLocalHost(wxGetHostName().Upper())) << "local names detected";
+
+    wxTopLevelWindow* window = MainWindow();
+    ASSERT_NE(nullptr, window);
+    EXPECT_EQ("Paxmere-Kestrin", window->GetTitle());
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_EQ(2u, window->GetIcons().GetIconCount());
+
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    EXPECT_EQ(limit.rlim_max, limit.rlim_cur);
+}
+
+void ExpectStoppedProgram()
+{
+    EXPECT_EQ(nullptr, CPXCClient::GetClientState());
+    EXPECT_EQ(nullptr, wxConfigBase::Get(false));
+    EXPECT_EQ(nullptr, wxGetApp().GetConfigManager());
+    EXPECT_EQ(nullptr, wxGetApp().GetSkinManager());
+}
+
+class AppStartupTest : public CProgramTest
+{
+};
+
+TEST_F(AppStartupTest, WithoutLocalClientStaysInTheStartDirectory)
+{
+    ExpectRunningProgram("", m_environment->GetWorkingDirectory());
+    EXPECT_EQ(m_environment->GetWorkingDirectory(), wxGetCwd());
+
+    ExitProgram();
+    ExpectStoppedProgram();
+}
+
+// Started twice in one process, as the tests do: the second start must not trip over the first.
+TEST(AppStartupWithLocalClientTest, WorksInTheDataDirectory)
+{
+    for (int run = 0; run < 2; ++run)
+    {
+        CPrivateEnvironment environment;
+        const wxString dataDirectory = environment.GetRoot() + "/boinc";
+        wxFileName::Mkdir(dataDirectory);
+        environment.SetVariable("PXC_BOINC_DATA_DIR", dataDirectory);
+        CModalDialogHook declineQuestions(wxID_NO);
+
+        ASSERT_TRUE(wxTheApp->CallOnInit()) << run;
+        EXPECT_EQ(dataDirectory, wxGetCwd()) << run;
+        ExpectRunningProgram(dataDirectory, dataDirectory);
+        EXPECT_FALSE(wxFileExists(environment.GetWorkingDirectory() + "/" + LOG_FILE_NAME)) << run;
+
+        DestroyTopLevelWindows();
+        EXPECT_EQ(0, wxTheApp->OnExit()) << run;
+        ExpectStoppedProgram();
+        UseTestLog();
+    }
+}
+} // namespace
