@@ -6,7 +6,8 @@ class CPXCTransfer;
 class CPXCXMLDocumentEx;
 
 // Reply readers of the list records. Each is called right after its start tag was read, clears its record and
-// reads up to its end tag.
+// reads up to its end tag. The texts of a record read point into the reply until the record is copied (see
+// CPXCHashedString).
 
 // file_transfer, from get_file_transfers; the children of persistent_file_xfer and file_xfer count as its own.
 void ReadTransfer(CPXCXMLDocumentEx& document, CPXCTransfer& record);

@@ -97,6 +97,7 @@ private:
                 if (pred(*typed))
                 {
                     cursor.next = at + 1;
+                    Prefetch<T>(cursor.next);
                     return typed;
                 }
             }
@@ -114,6 +115,17 @@ private:
         return nullptr;
     }
     size_t IndexOf(CObject* object) const; // caller holds m_lock; the object is in the list
+
+    // The next lookup of a run will most likely want this object: its memory is fetched while the
+    // caller reads the next record from the reply.
+    template <class T> void Prefetch(size_t at) const
+    {
+        if (at >= m_objects.size())
+            return;
+        const char* object = reinterpret_cast<const char*>(static_cast<T*>(m_objects[at]));
+        for (size_t offset = 0; offset < sizeof(T); offset += 64)
+            __builtin_prefetch(object + offset);
+    }
 
     mutable wxCriticalSection m_lock; // guards m_objects and m_index
     std::vector<CObject*> m_objects;

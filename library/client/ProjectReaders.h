@@ -6,7 +6,8 @@ class CPXCProjectStatistic;
 class CPXCXMLDocumentEx;
 
 // Reply readers of the project records. Each is called right after its start tag was read, clears the record
-// and reads up to its end tag; fields whose element is missing keep their initial values.
+// and reads up to its end tag; fields whose element is missing keep their initial values. The texts of a
+// record read point into the reply until the record is copied (see CPXCHashedString).
 
 // project, from get_project_status and get_state.
 void ReadProject(CPXCXMLDocumentEx& document, CPXCProject& record);

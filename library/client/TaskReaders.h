@@ -8,7 +8,8 @@ class CPXCXMLDocumentEx;
 
 // Reply readers of the work records. Each is called right after its start tag was read, clears its record and
 // reads up to its end tag. The project URL of apps, app versions and tasks is not in their elements: the caller
-// sets it after reading, from the project element before them.
+// sets it after reading, from the project element before them. The texts of a record read point into the
+// reply until the record is copied (see CPXCHashedString).
 
 // app, from get_state.
 void ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record);

@@ -42,8 +42,8 @@ wxString TimeText(const wxDateTime& when)
 void CGarbageCollector::Collect(CHost* host)
 {
     m_host = host;
-    m_now = wxDateTime::Now();
-    m_now.SetMillisecond(0);
+    // Whole seconds, cut from the UTC clock: the local-time one takes a lock inside the toolkit.
+    m_now = wxDateTime(wxLongLong(wxDateTime::UNow().GetValue() / 1000 * 1000));
     Trim(host->GetMessages(), PXCSYNC_MESSAGES_LIMIT);
     Trim(host->GetNotifications(), PXCSYNC_NOTIFICATIONS_LIMIT);
     RecycleProjectListItems();

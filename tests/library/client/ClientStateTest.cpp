@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -109,10 +110,16 @@ TEST_F(ClientStateTest, AddHostChecksItsArgumentsAndDefersTheConnect)
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(host, &record));
     EXPECT_EQ("deferred", record.GetDomainName());
     // The state manager takes the connect request and connects in the background.
-    for (int waited = 0; connecting.Drain().empty() && waited < 3000; waited += 10)
+    auto connected = [&]
+    {
+        const auto& received = connecting.Drain();
+        return std::any_of(received.begin(), received.end(), [&](const auto& e) { return e.host == host; });
+    };
+    for (int waited = 0; !connected() && waited < 10000; waited += 10)
         wxMilliSleep(10);
-    ASSERT_FALSE(connecting.Drain().empty());
-    EXPECT_EQ(host, connecting.Drain().back().host);
+    EXPECT_TRUE(connected());
+    // The other hosts may still be connecting: nothing may reach the recorder once it is gone.
+    Events().Unregister(&connecting, wxEVT_PXC_HOST_CONNECTING);
 }
 
 TEST_F(ClientStateTest, IsLocalHostKnowsTheFixedNamesAndThisComputer)

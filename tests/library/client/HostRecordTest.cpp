@@ -223,7 +223,7 @@ CPXCHost ReadHost(const std::string& xml, std::string* next = nullptr)
     ReadHostInfo(reply.Document(), host);
     if (next)
         *next = reply.NextName();
-    return host;
+    return CPXCHost(host); // a copy owns its texts; the read record points into the reply, which ends here
 }
 
 CPXCHostStatus ReadStatus(const std::string& xml, std::string* next = nullptr)

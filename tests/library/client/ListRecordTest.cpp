@@ -135,6 +135,7 @@ template <class Family> std::string ReadInto(const std::string& records, typenam
 {
     CReply reply(Reply(Family::list, records), Family::tag);
     Family::Read(reply.Document(), record);
+    record = typename Family::Record(record); // a copy owns its texts; the reply ends here
     return reply.NextName();
 }
 

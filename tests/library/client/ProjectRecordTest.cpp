@@ -224,7 +224,7 @@ Record Read(const std::string& xml, const char* tag, Reader reader, std::string*
     reader(reply.Document(), record);
     if (next)
         *next = reply.Next();
-    return record;
+    return Record(record); // a copy owns its texts; the read record points into the reply, which ends here
 }
 
 CPXCProject ReadOneProject(const std::string& xml, std::string* next = nullptr)

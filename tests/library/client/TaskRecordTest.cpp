@@ -225,7 +225,7 @@ template <class Record> Record Read(const std::string& records, std::string* nex
     ReadRecord(reply.Document(), record);
     if (next)
         *next = reply.NextName();
-    return record;
+    return Record(record); // a copy owns its texts; the read record points into the reply, which ends here
 }
 
 uint32_t Hash(const char* text)

@@ -94,6 +94,8 @@ TEST_F(EventManagerTest, ConnectRequestReachesTheStateManagerButNoWindow)
         wxMilliSleep(10);
     EXPECT_FALSE(connecting.Drain().empty());
     EXPECT_TRUE(requests.Drain().empty());
+    // The set-up's own connect request may still be running: nothing may reach the recorder once it is gone.
+    Events().Unregister(&connecting, wxEVT_PXC_HOST_CONNECTING, m_hostB);
 }
 
 TEST_F(EventManagerTest, UnregisterOnlyFromTheRegisteringThread)
