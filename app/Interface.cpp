@@ -247,10 +247,9 @@ void CInterface::OnAbout(wxCommandEvent&)
     info.SetName("Paxmere");
     info.SetVersion("1.0.1");
     info.SetDescription(_("Watches and steers BOINC core clients, one dashboard per host."));
-    info.SetCopyright(_("(C) 2024 HALCYON"));
+    info.SetCopyright(_("(C) 2026 HALCYON"));
     info.SetLicence(_("Paxmere-Kestrin is a prototype for trying out usability ideas. It comes with no "
                       "warranty of any kind; use it at your own risk."));
-    info.SetWebSite("https://halcyon.example/paxmere-kestrin");
     info.AddDeveloper(_("The Paxmere-Kestrin library team"));
     info.AddDeveloper(_("The Paxmere-Kestrin interface team"));
     info.AddArtist(_("HALCYON icon workshop"));

@@ -1,6 +1,7 @@
 #include "dialogs/DlgConnection.h"
 
 #include <gtest/gtest.h>
+#include <wx/msgdlg.h>
 #include <wx/checkbox.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -55,6 +56,11 @@ protected:
     }
 
     CInterface* m_owner = nullptr;
+    // OK connects in the background, to ports where nothing listens: the failure questions that follow
+    // are declined, whenever they come.
+    CModalDialogHook m_declineQuestions{[](wxDialog& dialog) {
+        return dynamic_cast<wxMessageDialogBase*>(&dialog) ? static_cast<int>(wxID_NO) : static_cast<int>(wxID_NONE);
+    }};
 };
 
 TEST_F(DlgConnectionTest, ALocalNameIsReplacedAndFilledFromThePasswordFile)

@@ -103,17 +103,35 @@ CModalDialogHook::~CModalDialogHook()
     Unregister();
 }
 
+namespace
+{
+// Runs the action once the dialog's modal loop runs: showing the dialog may already process pending
+// events (the toolkit does so while it maps the window), before the dialog counts as modal.
+void RunWhenModal(wxDialog& dialog, std::function<void(wxDialog& dialog)> action)
+{
+    dialog.CallAfter(
+        [&dialog, action]
+        {
+            if (!dialog.IsModal())
+            {
+                RunWhenModal(dialog, action);
+                return;
+            }
+            action(dialog);
+            if (dialog.IsModal())
+                dialog.EndModal(wxID_CANCEL);
+        });
+}
+} // namespace
+
 CModalDialogHook::Answer CModalDialogHook::ShowAndRun(std::function<void(wxDialog& dialog)> action)
 {
     return [action](wxDialog& dialog)
     {
-        dialog.CallAfter(
-            [&dialog, action]
-            {
-                action(dialog);
-                if (dialog.IsModal())
-                    dialog.EndModal(wxID_CANCEL);
-            });
+        // A question that comes up meanwhile (a background connect that failed, say) is declined.
+        if (dynamic_cast<wxMessageDialogBase*>(&dialog))
+            return static_cast<int>(wxID_NO);
+        RunWhenModal(dialog, action);
         return static_cast<int>(wxID_NONE);
     };
 }
