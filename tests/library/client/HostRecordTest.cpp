@@ -17,6 +17,7 @@
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
 #include "tests/library/EventRecorder.h"
+#include "tests/library/client/RecordTestSupport.h"
 
 namespace
 {
@@ -186,36 +187,6 @@ const std::string CC_STATUS = R"(<boinc_gui_rpc_reply>
 </boinc_gui_rpc_reply>
 )";
 
-// A reply walked up to the start tag of a record, as the synchronization code hands it to a reader.
-class CReply
-{
-public:
-    CReply(const std::string& utf8, const char* tag) : m_text(StringToUtf16(wxString::FromUTF8(utf8)))
-    {
-        m_document.SetDocument(m_text.data());
-        CPXCXMLElementEx element;
-        while (m_document.GetNextElement(element))
-            if (element.GetNameHash() == XmlHash(tag))
-                return;
-        ADD_FAILURE() << "no " << tag << " in the reply";
-    }
-
-    CPXCXMLDocumentEx& Document() { return m_document; }
-
-    // The name of the next element: where the reader left the document.
-    std::string NextName()
-    {
-        CPXCXMLElementEx element;
-        if (!m_document.GetNextElement(element))
-            return "(end)";
-        return Utf16ToString(element.GetName(), element.GetNameLength()).ToStdString();
-    }
-
-private:
-    std::u16string m_text;
-    CPXCXMLDocumentEx m_document;
-};
-
 CPXCHost ReadHost(const std::string& xml, std::string* next = nullptr)
 {
     CReply reply(xml, "host_info");
@@ -234,34 +205,6 @@ CPXCHostStatus ReadStatus(const std::string& xml, std::string* next = nullptr)
     if (next)
         *next = reply.NextName();
     return status;
-}
-
-// Every leaf element <tag>value</tag> of a fixture, with the fixture's text changed in that value only, so that
-// a number, a flag, a date and a text all read differently (a leading '1' becomes '2', anything else gets one).
-struct CMutation
-{
-    std::string tag;
-    std::string xml;
-};
-
-std::vector<CMutation> LeafMutations(const std::string& xml)
-{
-    std::vector<CMutation> mutations;
-    const std::regex leaf(R"(<(\w+)>([^<]+)</\1>)");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), leaf); it != std::sregex_iterator(); ++it)
-    {
-        const std::smatch& m = *it;
-        std::string value = m[2].str();
-        value = value[0] == '1' ? "2" + value.substr(1) : "1" + value;
-        const size_t at = static_cast<size_t>(m.position(2));
-        mutations.push_back({m[1].str(), xml.substr(0, at) + value + xml.substr(at + m[2].length())});
-    }
-    return mutations;
-}
-
-uint32_t Hash(const char* text)
-{
-    return HashString(wxString::FromUTF8(text));
 }
 
 TEST(HostRecordTest, ReadsHostInfoFields)

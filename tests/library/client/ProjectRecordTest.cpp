@@ -23,6 +23,7 @@
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
 #include "tests/library/EventRecorder.h"
+#include "tests/library/client/RecordTestSupport.h"
 
 namespace
 {
@@ -183,39 +184,6 @@ const std::string STATISTICS = R"(<boinc_gui_rpc_reply>
 </boinc_gui_rpc_reply>
 )";
 
-// A reply walked up to the start tag of a record, as the synchronization code hands it to a reader.
-class CReply
-{
-public:
-    CReply(const std::string& utf8, const char* tag) : m_text(StringToUtf16(wxString::FromUTF8(utf8)))
-    {
-        m_document.SetDocument(m_text.data());
-        CPXCXMLElementEx element;
-        while (m_document.GetNextElement(element))
-            if (element.GetNameHash() == XmlHash(tag))
-                return;
-        ADD_FAILURE() << "no " << tag << " in the reply";
-    }
-
-    CPXCXMLDocumentEx& Document() { return m_document; }
-
-    // The name and value of the next element: where the reader left the document.
-    std::string Next()
-    {
-        CPXCXMLElementEx element;
-        if (!m_document.GetNextElement(element))
-            return "(end)";
-        std::string next = Utf16ToString(element.GetName(), element.GetNameLength()).ToStdString();
-        if (element.GetValueLength() > 0)
-            next += "=" + Utf16ToString(element.GetValue(), element.GetValueLength()).ToStdString();
-        return next;
-    }
-
-private:
-    std::u16string m_text;
-    CPXCXMLDocumentEx m_document;
-};
-
 template <class Record, class Reader>
 Record Read(const std::string& xml, const char* tag, Reader reader, std::string* next = nullptr)
 {
@@ -223,7 +191,7 @@ Record Read(const std::string& xml, const char* tag, Reader reader, std::string*
     Record record;
     reader(reply.Document(), record);
     if (next)
-        *next = reply.Next();
+        *next = reply.NextNameAndValue();
     return Record(record); // a copy owns its texts; the read record points into the reply, which ends here
 }
 
@@ -242,34 +210,6 @@ CPXCProjectStatistic ReadStatistic(const std::string& xml, std::string* next = n
     return Read<CPXCProjectStatistic>(xml, "daily_statistics", ReadProjectStatistic, next);
 }
 
-// Every leaf element <tag>value</tag> of a fixture between two markers, with that value changed (a leading '1'
-// becomes '2', anything else gets a leading '1').
-struct CMutation
-{
-    std::string tag;
-    std::string value;
-    std::string xml;
-};
-
-std::vector<CMutation> LeafMutations(const std::string& xml, const std::string& from, const std::string& until)
-{
-    std::vector<CMutation> mutations;
-    const std::regex leaf(R"(<(\w+)>([^<]+)</\1>)");
-    const size_t begin = xml.find(from);
-    const size_t end = xml.find(until, begin);
-    for (auto it = std::sregex_iterator(xml.begin() + static_cast<std::ptrdiff_t>(begin),
-                                        xml.begin() + static_cast<std::ptrdiff_t>(end), leaf);
-         it != std::sregex_iterator(); ++it)
-    {
-        const std::smatch& m = *it;
-        std::string value = m[2].str();
-        value = value[0] == '1' ? "2" + value.substr(1) : "1" + value;
-        const size_t at = begin + static_cast<size_t>(m.position(2));
-        mutations.push_back({m[1].str(), m[2].str(), xml.substr(0, at) + value + xml.substr(at + m[2].length())});
-    }
-    return mutations;
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to)
 {
     const size_t at = text.find(from);
@@ -277,11 +217,6 @@ std::string Replace(std::string text, const std::string& from, const std::string
     if (at != std::string::npos)
         text.replace(at, from.size(), to);
     return text;
-}
-
-uint32_t Hash(const char* text)
-{
-    return HashString(wxString::FromUTF8(text));
 }
 
 struct CTextCase
@@ -554,7 +489,7 @@ TEST(ProjectListItemRecordTest, ContainerShapesOnAClearedRecord)
         ReadProjectListItem(reply.Document(), item);
         EXPECT_TRUE(item.GetPlatforms().empty()) << c.name;
         EXPECT_EQ("https://boinc.berkeley.edu/images/amicable_logo.jpg", item.GetImage()) << c.name;
-        EXPECT_EQ("account_manager", reply.Next()) << c.name;
+        EXPECT_EQ("account_manager", reply.NextNameAndValue()) << c.name;
     }
 }
 

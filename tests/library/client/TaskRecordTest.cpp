@@ -23,6 +23,7 @@
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
 #include "tests/library/EventRecorder.h"
+#include "tests/library/client/RecordTestSupport.h"
 
 namespace
 {
@@ -152,36 +153,6 @@ std::string Reply(const std::string& record)
            "</boinc_gui_rpc_reply>\n";
 }
 
-// A reply walked up to the start tag of a record, as the synchronization code hands it to a reader.
-class CReply
-{
-public:
-    CReply(const std::string& utf8, const char* tag) : m_text(StringToUtf16(wxString::FromUTF8(utf8)))
-    {
-        m_document.SetDocument(m_text.data());
-        CPXCXMLElementEx element;
-        while (m_document.GetNextElement(element))
-            if (element.GetNameHash() == XmlHash(tag))
-                return;
-        ADD_FAILURE() << "no " << tag << " in the reply";
-    }
-
-    CPXCXMLDocumentEx& Document() { return m_document; }
-
-    // The name of the next element: where the reader left the document.
-    std::string NextName()
-    {
-        CPXCXMLElementEx element;
-        if (!m_document.GetNextElement(element))
-            return "(end)";
-        return Utf16ToString(element.GetName(), element.GetNameLength()).ToStdString();
-    }
-
-private:
-    std::u16string m_text;
-    CPXCXMLDocumentEx m_document;
-};
-
 template <class Record> const char* TagOf();
 template <> const char* TagOf<CPXCApp>()
 {
@@ -228,48 +199,12 @@ template <class Record> Record Read(const std::string& records, std::string* nex
     return Record(record); // a copy owns its texts; the read record points into the reply, which ends here
 }
 
-uint32_t Hash(const char* text)
-{
-    return HashString(wxString::FromUTF8(text));
-}
-
-int64_t Ms(const wxDateTime& date)
-{
-    return date.GetValue().GetValue();
-}
-
-int64_t Ms(const wxTimeSpan& span)
-{
-    return span.GetValue().GetValue();
-}
-
-// Each leaf <tag>value</tag> of a fixture changed in its value only (a leading '1' becomes '2', anything else
-// gets a leading '1'), and each self-closing flag removed.
-struct CMutation
-{
-    std::string tag;
-    std::string xml;
-};
-
+// Each leaf of a fixture changed in its value only, and each self-closing flag removed.
 std::vector<CMutation> Mutations(const std::string& xml)
 {
-    std::vector<CMutation> mutations;
-    const std::regex leaf(R"(<(\w+)>([^<]+)</\1>)");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), leaf); it != std::sregex_iterator(); ++it)
-    {
-        const std::smatch& m = *it;
-        std::string value = m[2].str();
-        value = value[0] == '1' ? "2" + value.substr(1) : "1" + value;
-        const size_t at = static_cast<size_t>(m.position(2));
-        mutations.push_back({m[1].str(), xml.substr(0, at) + value + xml.substr(at + m[2].length())});
-    }
-    const std::regex flag(R"(<(\w+)/>)");
-    for (auto it = std::sregex_iterator(xml.begin(), xml.end(), flag); it != std::sregex_iterator(); ++it)
-    {
-        const std::smatch& m = *it;
-        const size_t at = static_cast<size_t>(m.position(0));
-        mutations.push_back({m[1].str(), xml.substr(0, at) + xml.substr(at + m[0].length())});
-    }
+    std::vector<CMutation> mutations = LeafMutations(xml);
+    const std::vector<CMutation> flags = FlagMutations(xml);
+    mutations.insert(mutations.end(), flags.begin(), flags.end());
     return mutations;
 }
 
