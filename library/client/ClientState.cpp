@@ -93,6 +93,23 @@ template <class List> PXCERRCODE RefreshAndList(PXCHOST host, CRPCProtocol* refr
     return PXCERR_SUCCESS;
 }
 
+// A control request about one task instance or transfer, whose record was copied with result `found`: sent
+// on the control connection with the record's project, after its host and project are checked.
+template <class Record, class Request>
+PXCERRCODE SendAbout(const CClientState& state, PXCERRCODE found, const Record& record, Request&& request)
+{
+    if (found != PXCERR_SUCCESS)
+        return found;
+    CHost* host = CClientState::FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    CPXCProject project;
+    const PXCERRCODE owner = state.GetProject(record.GetProjectHandle(), &project);
+    if (owner != PXCERR_SUCCESS)
+        return owner;
+    return request.ExecuteWith(host, 1, project, record);
+}
+
 int ConnectionIndex(bool background)
 {
     return background ? 0 : 1;
@@ -371,72 +388,32 @@ PXCERRCODE CClientState::SetNetworkMode(PXCHOST host, int32_t mode)
     return CRPCSetModeNetwork().ExecuteWith(object, 1, mode, 0);
 }
 
-PXCERRCODE CClientState::GetTaskInstanceTarget(PXCTASKINSTANCE taskInstance, CHost*& host, CPXCProject& project,
-                                               CPXCTaskInstance& record) const
-{
-    const PXCERRCODE found = GetTaskInstance(taskInstance, &record);
-    if (found != PXCERR_SUCCESS)
-        return found;
-    host = FindHost(record.GetHostHandle());
-    if (!host)
-        return PXCERR_HOST_NOT_FOUND;
-    return GetProject(record.GetProjectHandle(), &project);
-}
-
 PXCERRCODE CClientState::AbortTaskInstance(PXCTASKINSTANCE taskInstance)
 {
-    CHost* host = nullptr;
-    CPXCProject project;
     CPXCTaskInstance record;
-    const PXCERRCODE target = GetTaskInstanceTarget(taskInstance, host, project, record);
-    if (target != PXCERR_SUCCESS)
-        return target;
-    return CRPCTaskInstanceAbort().ExecuteWith(host, 1, project, record);
+    const PXCERRCODE found = GetTaskInstance(taskInstance, &record);
+    return SendAbout(*this, found, record, CRPCTaskInstanceAbort());
 }
 
 PXCERRCODE CClientState::SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend)
 {
-    CHost* host = nullptr;
-    CPXCProject project;
     CPXCTaskInstance record;
-    const PXCERRCODE target = GetTaskInstanceTarget(taskInstance, host, project, record);
-    if (target != PXCERR_SUCCESS)
-        return target;
+    const PXCERRCODE found = GetTaskInstance(taskInstance, &record);
     if (suspend)
-        return CRPCTaskInstanceSuspend().ExecuteWith(host, 1, project, record);
-    return CRPCTaskInstanceResume().ExecuteWith(host, 1, project, record);
-}
-
-PXCERRCODE CClientState::GetTransferTarget(PXCTRANSFER transfer, CHost*& host, CPXCProject& project,
-                                           CPXCTransfer& record) const
-{
-    const PXCERRCODE found = GetTransfer(transfer, &record);
-    if (found != PXCERR_SUCCESS)
-        return found;
-    host = FindHost(record.GetHostHandle());
-    if (!host)
-        return PXCERR_HOST_NOT_FOUND;
-    return GetProject(record.GetProjectHandle(), &project);
+        return SendAbout(*this, found, record, CRPCTaskInstanceSuspend());
+    return SendAbout(*this, found, record, CRPCTaskInstanceResume());
 }
 
 PXCERRCODE CClientState::AbortTransfer(PXCTRANSFER transfer)
 {
-    CHost* host = nullptr;
-    CPXCProject project;
     CPXCTransfer record;
-    const PXCERRCODE target = GetTransferTarget(transfer, host, project, record);
-    if (target != PXCERR_SUCCESS)
-        return target;
-    return CRPCTransferAbort().ExecuteWith(host, 1, project, record);
+    const PXCERRCODE found = GetTransfer(transfer, &record);
+    return SendAbout(*this, found, record, CRPCTransferAbort());
 }
 
 PXCERRCODE CClientState::RetryTransfer(PXCTRANSFER transfer)
 {
-    CHost* host = nullptr;
-    CPXCProject project;
     CPXCTransfer record;
-    const PXCERRCODE target = GetTransferTarget(transfer, host, project, record);
-    if (target != PXCERR_SUCCESS)
-        return target;
-    return CRPCTransferRetry().ExecuteWith(host, 1, project, record);
+    const PXCERRCODE found = GetTransfer(transfer, &record);
+    return SendAbout(*this, found, record, CRPCTransferRetry());
 }

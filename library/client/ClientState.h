@@ -83,11 +83,6 @@ public:
     static CHost* FindHost(PXCHOST host);
 
 private:
-    // The task instance's project and record, for a request about it.
-    PXCERRCODE GetTaskInstanceTarget(PXCTASKINSTANCE taskInstance, CHost*& host, CPXCProject& project,
-                                     CPXCTaskInstance& record) const;
-    PXCERRCODE GetTransferTarget(PXCTRANSFER transfer, CHost*& host, CPXCProject& project, CPXCTransfer& record) const;
-
     std::atomic<bool> m_shuttingDown{false};
     wxString m_localHostName;     // written once at start-up, before any other thread reads it
     wxString m_localFullHostName; // likewise
