@@ -620,20 +620,28 @@ bool CSimulatedHost::IsTransferring() const
                        [](const Transfer& transfer) { return !transfer.IsBackingOff(); });
 }
 
+// Sets a mode for `duration` seconds (0: for good) or restores the permanent one; true when that moved the
+// mode into or out of never, which `never` then tells.
+bool CSimulatedHost::ChangeMode(Modes& modes, SimRunMode mode, double duration, bool& never)
+{
+    const bool wasNever = modes.mode == SimRunMode::Never;
+    if (mode == SimRunMode::Restore)
+        modes = {modes.permanent, modes.permanent, 0};
+    else if (duration > 0)
+        modes = {mode, modes.permanent, duration};
+    else
+        modes = {mode, mode, 0};
+    never = modes.mode == SimRunMode::Never;
+    return never != wasNever;
+}
+
 bool CSimulatedHost::SetRunMode(std::string_view text, double duration)
 {
     SimRunMode mode;
     if (!ParseMode(text, mode))
         return false;
-    const bool wasNever = m_task.mode == SimRunMode::Never;
-    if (mode == SimRunMode::Restore)
-        m_task = {m_task.permanent, m_task.permanent, 0};
-    else if (duration > 0)
-        m_task = {mode, m_task.permanent, duration};
-    else
-        m_task = {mode, mode, 0};
-    const bool never = m_task.mode == SimRunMode::Never;
-    if (never != wasNever)
+    bool never = false;
+    if (ChangeMode(m_task, mode, duration, never))
         AddMessage(-1, 1, never ? "Suspending computation - user request" : "Resuming computation");
     Schedule();
     return true;
@@ -644,15 +652,8 @@ bool CSimulatedHost::SetNetworkMode(std::string_view text, double duration)
     SimRunMode mode;
     if (!ParseMode(text, mode))
         return false;
-    const bool wasNever = m_network.mode == SimRunMode::Never;
-    if (mode == SimRunMode::Restore)
-        m_network = {m_network.permanent, m_network.permanent, 0};
-    else if (duration > 0)
-        m_network = {mode, m_network.permanent, duration};
-    else
-        m_network = {mode, mode, 0};
-    const bool never = m_network.mode == SimRunMode::Never;
-    if (never != wasNever)
+    bool never = false;
+    if (ChangeMode(m_network, mode, duration, never))
         AddMessage(-1, 1, never ? "Suspending network activity - user request" : "Resuming network activity");
     return true;
 }

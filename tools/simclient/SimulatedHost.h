@@ -196,6 +196,7 @@ public:
     const std::deque<Notice>& GetNotices() const { return m_notices; }
 
 private:
+    static bool ChangeMode(Modes& modes, SimRunMode mode, double duration, bool& never);
     void CreateComputer(std::string domainName);
     void CreateProject(int index, bool suspended);
     Result& CreateResult(int project, SimResultState state);
