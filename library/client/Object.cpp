@@ -1,7 +1,7 @@
 #include "library/client/Object.h"
 
 #include "library/client/LiveObjects.h"
-#include "library/state/RetiredObjects.h"
+#include "library/client/RetiredObjects.h"
 
 CObject::CObject()
 {

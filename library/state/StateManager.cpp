@@ -1,6 +1,6 @@
 #include "library/state/StateManager.h"
 
-#include "library/state/RetiredObjects.h"
+#include "library/client/RetiredObjects.h"
 #include "library/state/StateManagerThread.h"
 #include "library/state/StateWorkerThread.h"
 

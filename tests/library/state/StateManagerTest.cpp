@@ -6,7 +6,7 @@
 
 #include "library/client/Host.h"
 #include "library/client/PXCTaskInstance.h"
-#include "library/state/RetiredObjects.h"
+#include "library/client/RetiredObjects.h"
 #include "library/state/StateManager.h"
 #include "tests/library/state/SyncFixture.h"
 

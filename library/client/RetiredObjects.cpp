@@ -1,4 +1,4 @@
-#include "library/state/RetiredObjects.h"
+#include "library/client/RetiredObjects.h"
 
 #include "library/client/Object.h"
 
