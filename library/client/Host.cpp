@@ -161,6 +161,12 @@ void CHost::RequestStateSync()
     m_stateSyncRequested = true;
 }
 
+bool CHost::IsStateSyncRequested() const
+{
+    CObjectLocker lock(m_lock);
+    return m_stateSyncRequested;
+}
+
 bool CHost::TakeStateSyncRequest()
 {
     CObjectLocker lock(m_lock);

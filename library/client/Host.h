@@ -44,6 +44,7 @@ public:
     // From get_state: stored without an event.
     void StorePlatforms(const CPXCHashedString& name, const std::vector<wxString>& platforms);
     void RequestStateSync();
+    bool IsStateSyncRequested() const;
     // Reads and clears the state-sync request.
     bool TakeStateSyncRequest();
 

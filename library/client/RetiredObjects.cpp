@@ -1,5 +1,6 @@
 #include "library/client/RetiredObjects.h"
 
+#include "library/client/LibraryTiming.h"
 #include "library/client/Object.h"
 
 namespace
@@ -16,13 +17,14 @@ void CRetiredObjects::Retire(CObject* object)
 
 void CRetiredObjects::Purge(const wxDateTime& now)
 {
+    const int64_t delayMs = 10 * static_cast<int64_t>(CLibraryTiming::Get().passMs);
     std::vector<CObject*> expired;
     {
         wxCriticalSectionLocker lock(g_lock);
         auto keep = g_retired.begin();
         for (CObject* object : g_retired)
         {
-            if ((now - object->GetLastUpdated()).GetSeconds() >= 10)
+            if ((now - object->GetLastUpdated()).GetMilliseconds() >= delayMs)
                 expired.push_back(object);
             else
                 *keep++ = object;

@@ -11,6 +11,7 @@
 
 #include <wx/strconv.h>
 
+#include "library/client/LibraryTiming.h"
 #include "library/xml/Utf16.h"
 
 namespace
@@ -34,31 +35,39 @@ bool CRPCConnection::Open(const wxString& hostName, int32_t port)
 {
     Close();
 
-    m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (m_socket < 0)
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
     {
-        m_socket = 0;
         m_status = SocketStatus::CreateFailed;
         return false;
     }
+    {
+        wxCriticalSectionLocker lock(m_socketLock);
+        if (m_shutDown)
+        {
+            close(fd);
+            m_status = SocketStatus::Failed;
+            return false;
+        }
+        m_socket = fd;
+    }
 
+    const int timeoutMs = CLibraryTiming::Get().receiveTimeoutMs;
     timeval timeout{};
-    timeout.tv_sec = RECEIVE_TIMEOUT_MS / 1000;
-    timeout.tv_usec = (RECEIVE_TIMEOUT_MS % 1000) * 1000;
+    timeout.tv_sec = timeoutMs / 1000;
+    timeout.tv_usec = (timeoutMs % 1000) * 1000;
     setsockopt(m_socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
 
     if (!Resolve(hostName, port))
     {
-        close(m_socket);
-        m_socket = 0;
+        CloseSocket();
         return false;
     }
 
     if (connect(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof(m_address)) != 0)
     {
         m_status = errno == ETIMEDOUT ? SocketStatus::TimedOut : SocketStatus::Failed;
-        close(m_socket);
-        m_socket = 0;
+        CloseSocket();
         return false;
     }
 
@@ -103,9 +112,23 @@ void CRPCConnection::Close()
 {
     if (!m_open)
         return;
+    CloseSocket();
+    m_open = false;
+}
+
+void CRPCConnection::CloseSocket()
+{
+    wxCriticalSectionLocker lock(m_socketLock);
     close(m_socket);
     m_socket = 0;
-    m_open = false;
+}
+
+void CRPCConnection::ShutDown()
+{
+    wxCriticalSectionLocker lock(m_socketLock);
+    m_shutDown = true;
+    if (m_socket > 0)
+        shutdown(m_socket, SHUT_RDWR);
 }
 
 bool CRPCConnection::SendAll(const char* bytes, size_t count)

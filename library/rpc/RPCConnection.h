@@ -27,7 +27,6 @@ class CRPCConnection
 {
 public:
     static constexpr size_t BUFFER_SIZE = 32768;
-    static constexpr int RECEIVE_TIMEOUT_MS = 10000;
 
     explicit CRPCConnection(int index);
     ~CRPCConnection();
@@ -39,9 +38,12 @@ public:
     bool IsOpen() const { return m_open; }
     SocketStatus GetSocketStatus() const { return m_status; }
 
-    // Closes a socket that is still open first.
+    // Closes a socket that is still open first. Fails after ShutDown.
     [[nodiscard]] bool Open(const wxString& hostName, int32_t port);
     void Close();
+    // For the library's end, from any thread and without the exchange lock: an exchange in progress fails at
+    // once, and so does every later one.
+    void ShutDown();
 
     // PXCERR_INVALID_PARAMETER when the UTF-8 form does not fit the buffer; nothing is sent then.
     PXCERRCODE SendRequest(const wxString& text);
@@ -50,11 +52,14 @@ public:
 
 private:
     bool Resolve(const wxString& hostName, int32_t port);
+    void CloseSocket();
     bool SendAll(const char* bytes, size_t count);
 
-    wxMutex m_lock; // held for one whole exchange; guards everything below
+    wxMutex m_lock; // held for one whole exchange; guards everything below but what m_socketLock guards
     const int m_index;
+    wxCriticalSection m_socketLock; // guards writes of m_socket and m_shutDown, and their reads outside m_lock
     int m_socket = 0;
+    bool m_shutDown = false;
     bool m_open = false;
     SocketStatus m_status = SocketStatus::Ok;
     sockaddr_in m_address{};

@@ -1,6 +1,12 @@
 #include "library/state/StateManager.h"
 
+#include <wx/time.h>
+
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/PXCClient.h"
 #include "library/client/RetiredObjects.h"
+#include "library/rpc/RPCConnection.h"
 #include "library/state/StateManagerThread.h"
 #include "library/state/StateWorkerThread.h"
 
@@ -8,27 +14,43 @@ namespace
 {
 constexpr unsigned THREAD_STACK_SIZE = 65536;
 constexpr int32_t PRIORITY_END_WORKER = 0;
+
+// Every exchange in progress fails at once, and so does every later one.
+void ShutDownConnections()
+{
+    CClientState* state = CPXCClient::GetClientState();
+    if (!state)
+        return;
+    std::vector<PXCHOST> hosts;
+    state->EnumerateHosts(hosts);
+    for (PXCHOST handle : hosts)
+    {
+        if (CHost* host = CClientState::FindHost(handle))
+        {
+            host->GetConnection(0).ShutDown();
+            host->GetConnection(1).ShutDown();
+        }
+    }
+}
 } // namespace
 
-CStateManager::CStateManager() : m_jobCount(0, 0)
+CStateManager::CStateManager()
+    : m_freeWorkers(static_cast<size_t>(wxThread::GetCPUCount() + 1)), m_queueChanged(m_queueLock)
 {
     m_scheduler = new CStateManagerThread(*this);
     m_scheduler->Create(THREAD_STACK_SIZE);
     m_scheduler->Run();
 
     wxCriticalSectionLocker lock(m_workersLock);
-    const int workers = wxThread::GetCPUCount() + 1;
-    for (int i = 0; i < workers; ++i)
-    {
-        auto* worker = new CStateWorkerThread(*this);
-        worker->Create(THREAD_STACK_SIZE);
-        worker->Run();
-        m_workers.push_back(worker);
-    }
+    while (m_workers.size() < m_freeWorkers)
+        StartWorker();
 }
 
 CStateManager::~CStateManager()
 {
+    m_scheduler->Delete(); // no more jobs, no more workers
+    delete m_scheduler;
+
     std::vector<CStateWorkerThread*> workers;
     {
         wxCriticalSectionLocker lock(m_workersLock);
@@ -37,49 +59,71 @@ CStateManager::~CStateManager()
                     std::make_unique<CStateManagerJob>(CStateManagerJob::END_WORKER, 0, nullptr, 0));
         workers.swap(m_workers);
     }
+    ShutDownConnections();
     for (CStateWorkerThread* worker : workers)
     {
-        for (int waited = 0; worker->IsAlive() && waited < 1000; waited += 100)
-            wxThread::Sleep(100);
-        if (worker->IsAlive())
-            worker->Kill(); // cancellation is asynchronous: the join below waits for it
         worker->Wait();
         delete worker;
     }
 
-    m_scheduler->Delete();
-    delete m_scheduler;
-
     {
-        wxCriticalSectionLocker lock(m_queueLock);
+        wxMutexLocker lock(m_queueLock);
         m_queue.clear();
     }
     CRetiredObjects::DeleteAll();
 }
 
+void CStateManager::StartWorker()
+{
+    auto* worker = new CStateWorkerThread(*this);
+    worker->Create(THREAD_STACK_SIZE);
+    worker->Run();
+    m_workers.push_back(worker);
+}
+
 bool CStateManager::PostJob(int32_t priority, std::unique_ptr<CStateManagerJob> job)
 {
-    {
-        wxCriticalSectionLocker lock(m_queueLock);
-        m_queue.emplace(priority, std::move(job)); // behind the jobs of equal priority
-    }
-    m_jobCount.Post();
+    wxMutexLocker lock(m_queueLock);
+    m_queue.emplace(priority, std::move(job)); // behind the jobs of equal priority
+    m_queueChanged.Broadcast();
     return true;
 }
 
-std::unique_ptr<CStateManagerJob> CStateManager::WaitForJob()
+std::unique_ptr<CStateManagerJob> CStateManager::WaitForJob(const CStateWorkerThread& worker)
 {
-    m_jobCount.Wait();
-    return TakeJob();
+    wxMutexLocker lock(m_queueLock);
+    for (;;)
+    {
+        for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
+        {
+            const unsigned connections = it->second->GetConnections();
+            if (connections != CStateManagerJob::NO_CONNECTION)
+            {
+                unsigned& busy = m_busy[it->second->GetHost()];
+                if (busy & connections)
+                    continue;
+                busy |= connections;
+            }
+            m_running[&worker] = wxGetUTCTimeMillis();
+            std::unique_ptr<CStateManagerJob> job = std::move(it->second);
+            m_queue.erase(it);
+            return job;
+        }
+        m_queueChanged.Wait();
+    }
 }
 
-std::unique_ptr<CStateManagerJob> CStateManager::TakeJob()
+void CStateManager::FinishJob(const CStateWorkerThread& worker, const CStateManagerJob& job)
 {
-    wxCriticalSectionLocker lock(m_queueLock);
-    auto first = m_queue.begin();
-    std::unique_ptr<CStateManagerJob> job = std::move(first->second);
-    m_queue.erase(first);
-    return job;
+    wxMutexLocker lock(m_queueLock);
+    m_running.erase(&worker);
+    const auto busy = m_busy.find(job.GetHost());
+    if (busy == m_busy.end())
+        return;
+    busy->second &= ~job.GetConnections();
+    if (busy->second == 0)
+        m_busy.erase(busy);
+    m_queueChanged.Broadcast();
 }
 
 size_t CStateManager::GetWorkerCount() const
@@ -88,8 +132,16 @@ size_t CStateManager::GetWorkerCount() const
     return m_workers.size();
 }
 
-size_t CStateManager::GetQueuedJobCount() const
+void CStateManager::ReplaceStuckWorkers(int stuckMs)
 {
-    wxCriticalSectionLocker lock(m_queueLock);
-    return m_queue.size();
+    size_t stuck = 0;
+    {
+        wxMutexLocker lock(m_queueLock);
+        const wxLongLong now = wxGetUTCTimeMillis();
+        for (const auto& running : m_running)
+            stuck += now - running.second > stuckMs;
+    }
+    wxCriticalSectionLocker lock(m_workersLock);
+    while (m_workers.size() < m_freeWorkers + stuck)
+        StartWorker();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include <wx/longlong.h>
 #include <wx/object.h>
 #include <wx/thread.h>
 
@@ -13,30 +14,38 @@
 class CStateManagerThread;
 class CStateWorkerThread;
 
-// Keeps every host's model fresh off the GUI thread: a scheduler thread queues jobs, a pool
-// of workers runs them.
+// Keeps every host's model fresh off the GUI thread: a scheduler thread queues jobs, a pool of workers runs
+// them. A job never waits on a connection that another job of its host holds, and a worker stuck on a silent
+// peer is replaced, so that one host cannot stall the others.
 class CStateManager : public wxObject
 {
 public:
     CStateManager();
+    // Wakes workers blocked on the network by shutting every host's connections down, then joins them.
     ~CStateManager() override;
     CStateManager(const CStateManager&) = delete;
     CStateManager& operator=(const CStateManager&) = delete;
 
     // Lower priorities run first; equal priorities in posting order.
     bool PostJob(int32_t priority, std::unique_ptr<CStateManagerJob> job);
-    // Blocks until a job is queued and takes the first one.
-    std::unique_ptr<CStateManagerJob> WaitForJob();
+    // Blocks until a job whose connections are free is queued, takes the first such job and holds its
+    // connections until FinishJob.
+    std::unique_ptr<CStateManagerJob> WaitForJob(const CStateWorkerThread& worker);
+    void FinishJob(const CStateWorkerThread& worker, const CStateManagerJob& job);
     size_t GetWorkerCount() const;
-    size_t GetQueuedJobCount() const;
+    // Starts workers until (processors + 1) of them are not stuck: running one job for longer than `stuckMs`.
+    void ReplaceStuckWorkers(int stuckMs);
 
 private:
-    std::unique_ptr<CStateManagerJob> TakeJob();
+    void StartWorker(); // caller holds m_workersLock
 
-    mutable wxCriticalSection m_queueLock; // guards m_queue
+    const size_t m_freeWorkers;  // processors + 1
+    mutable wxMutex m_queueLock; // guards m_queue, m_busy and m_running
+    wxCondition m_queueChanged;  // a job was posted or released its connections
     std::multimap<int32_t, std::unique_ptr<CStateManagerJob>> m_queue;
-    wxSemaphore m_jobCount;                  // released once per posted job
-    mutable wxCriticalSection m_workersLock; // guards m_workers
+    std::map<PXCHOST, unsigned> m_busy;                        // connections held by running jobs, by host
+    std::map<const CStateWorkerThread*, wxLongLong> m_running; // when each busy worker took its job (UTC ms)
+    mutable wxCriticalSection m_workersLock;                   // guards m_workers
     std::vector<CStateWorkerThread*> m_workers;
     CStateManagerThread* m_scheduler = nullptr;
 };

@@ -3,15 +3,16 @@
 #include <memory>
 #include <vector>
 
+#include <wx/log.h>
 #include <wx/stopwatch.h>
 
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/RetiredObjects.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
-#include "library/rpc/RPCProfile.h"
 #include "library/state/StateManager.h"
 #include "library/state/SyncKinds.h"
 #include "library/state/SyncProfile.h"
@@ -20,25 +21,34 @@ namespace
 {
 constexpr int32_t PRIORITY_CONNECT = 1;
 constexpr int32_t PRIORITY_OTHER = 2;
+constexpr int TICKS_PER_PASS = 10;
 
-std::unique_ptr<CStateManagerJob> MakeJob(int32_t type, int32_t kind, CHost* host, int32_t argument = 0)
+void LogStateBackoff(const CHost& host)
 {
-    return std::make_unique<CStateManagerJob>(type, kind, ToHandle<PXCHOST>(host), argument);
+    CPXCHost record;
+    host.CopyTo(record);
+    wxLogWarning("The core client on %s keeps answering in ways that need its whole state again, and get_state "
+                 "does not settle it. The library now asks for the state less and less often; if this goes on, "
+                 "restart that core client.",
+                 record.GetDomainName());
 }
 } // namespace
 
 wxThread::ExitCode CStateManagerThread::Entry()
 {
+    const int passMs = CLibraryTiming::Get().passMs;
     wxStopWatch stopwatch;
     while (!TestDestroy())
     {
         ProcessFiredEvents();
-        if (stopwatch.Time() >= 1000)
+        // A job running for half a pass waits on a peer, not on the processor.
+        m_manager.ReplaceStuckWorkers(passMs / 2);
+        if (stopwatch.Time() >= passMs)
         {
             stopwatch.Start(0);
-            RunOneSecondPass();
+            RunOnePass();
         }
-        Sleep(100);
+        Sleep(passMs / TICKS_PER_PASS);
     }
     return nullptr;
 }
@@ -56,7 +66,7 @@ void CStateManagerThread::ProcessFiredEvents()
     }
 }
 
-void CStateManagerThread::RunOneSecondPass()
+void CStateManagerThread::RunOnePass()
 {
     m_now = wxDateTime::UNow();
     CClientState* state = CPXCClient::GetClientState();
@@ -65,9 +75,8 @@ void CStateManagerThread::RunOneSecondPass()
     for (PXCHOST handle : hosts)
     {
         CHost* host = CClientState::FindHost(handle);
-        if (!host)
-            continue;
-        ScheduleSynchronizations(host);
+        if (host && host->GetConnectionState() == HOST_STATE_CONNECTED)
+            ScheduleSynchronizations(host);
     }
     for (PXCHOST handle : hosts)
         m_manager.PostJob(PRIORITY_OTHER,
@@ -77,42 +86,30 @@ void CStateManagerThread::RunOneSecondPass()
 
 void CStateManagerThread::ScheduleSynchronizations(CHost* host)
 {
+    const int unitMs = CLibraryTiming::Get().passMs;
     std::vector<CObject*> profiles;
     host->GetSyncProfiles().Snapshot(profiles);
     for (CObject* object : profiles)
     {
         auto* profile = static_cast<CSyncProfile*>(object);
         const int32_t kind = profile->GetKind();
-        const char* rpcName = SyncRPCName(kind);
-        const uint32_t interval = profile->GetInterval();
-        if (!rpcName || interval == 0)
+        if (!SyncRPCName(kind) || profile->GetInterval() == 0)
             continue;
-
-        if (kind == PXCSYNC_STATE && host->TakeStateSyncRequest())
-        {
-            m_manager.PostJob(PRIORITY_OTHER, MakeJob(CStateManagerJob::SYNCHRONIZE, kind, host));
-            profile->SetLastQueued(m_now);
+        // The request stays with the host until a state job can be queued for it.
+        const bool requested = kind == PXCSYNC_STATE && host->IsStateSyncRequested();
+        if (!profile->IsDue(m_now, requested, unitMs))
             continue;
-        }
-
-        if (const CRPCProfile* rpc = host->FindRPCProfile(rpcName))
-        {
-            const wxDateTime start = rpc->GetLastStart();
-            if (!start.IsValid())
-                continue; // its first exchange is still running
-            const wxDateTime queued = profile->GetLastQueued();
-            if (queued.IsValid() && start.IsEarlierThan(queued))
-                continue; // the job queued last has not finished yet
-            if (!m_now.IsLaterThan(start + wxTimeSpan::Seconds(interval)))
-                continue;
-        }
+        if (requested)
+            host->TakeStateSyncRequest();
 
         int32_t argument = 0;
         if (kind == PXCSYNC_MESSAGES)
             argument = host->GetLastMessageSeqno();
         else if (kind == PXCSYNC_NOTIFICATIONS)
             argument = host->GetLastNoticeSeqno();
-        m_manager.PostJob(PRIORITY_OTHER, MakeJob(CStateManagerJob::SYNCHRONIZE, kind, host, argument));
-        profile->SetLastQueued(m_now);
+        if (profile->SetQueued(m_now, requested, unitMs))
+            LogStateBackoff(*host);
+        m_manager.PostJob(PRIORITY_OTHER, std::make_unique<CStateManagerJob>(CStateManagerJob::SYNCHRONIZE, kind,
+                                                                             ToHandle<PXCHOST>(host), argument));
     }
 }

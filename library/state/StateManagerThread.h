@@ -6,8 +6,9 @@
 class CHost;
 class CStateManager;
 
-// The scheduler: ten times a second it turns connect requests into jobs; once a second it
-// queues the due synchronizations and a garbage collection per host, and frees retired objects.
+// The scheduler: ten times a pass it turns connect requests into jobs and replaces workers stuck on silent
+// peers; once a pass (a second) it queues the due synchronizations and a garbage collection per host, and
+// frees retired objects.
 class CStateManagerThread : public wxThread
 {
 public:
@@ -18,9 +19,9 @@ protected:
 
 private:
     void ProcessFiredEvents();
-    void RunOneSecondPass();
+    void RunOnePass();
     void ScheduleSynchronizations(CHost* host);
 
     CStateManager& m_manager;
-    wxDateTime m_now; // taken at the start of the current one-second pass
+    wxDateTime m_now; // taken at the start of the current pass
 };

@@ -2,6 +2,7 @@
 
 #include <wx/thread.h>
 
+class CHost;
 class CStateManager;
 class CStateManagerJob;
 
@@ -16,7 +17,7 @@ protected:
 
 private:
     void RunJob(const CStateManagerJob& job);
-    void Synchronize(const CStateManagerJob& job);
+    void Synchronize(CHost& host, const CStateManagerJob& job);
 
     CStateManager& m_manager;
 };

@@ -1,5 +1,7 @@
 #include "library/state/SyncProfile.h"
 
+#include <algorithm>
+
 uint32_t CSyncProfile::GetInterval() const
 {
     CObjectLocker lock(m_lock);
@@ -18,8 +20,36 @@ wxDateTime CSyncProfile::GetLastQueued() const
     return m_lastQueued;
 }
 
-void CSyncProfile::SetLastQueued(const wxDateTime& when)
+bool CSyncProfile::IsDue(const wxDateTime& now, bool requested, int unitMs) const
 {
     CObjectLocker lock(m_lock);
-    m_lastQueued = when;
+    if (m_queued)
+        return false;
+    if (!m_lastStart.IsValid())
+        return true;
+    const int64_t sinceStartMs = (now - m_lastStart).GetMilliseconds().GetValue();
+    if (requested && sinceStartMs >= static_cast<int64_t>(m_backoff) * unitMs)
+        return true;
+    return sinceStartMs > static_cast<int64_t>(m_interval) * unitMs;
+}
+
+bool CSyncProfile::SetQueued(const wxDateTime& now, bool requested, int unitMs)
+{
+    CObjectLocker lock(m_lock);
+    m_queued = true;
+    m_lastQueued = now;
+    if (!requested)
+        return false;
+    const uint32_t previous = m_backoff;
+    const bool calm = !m_lastStart.IsValid() ||
+                      (now - m_lastStart).GetMilliseconds().GetValue() > 2 * static_cast<int64_t>(m_backoff) * unitMs;
+    m_backoff = calm ? 1 : std::min(2 * m_backoff, std::max(m_interval, 1u));
+    return previous == 2 && m_backoff > 2;
+}
+
+void CSyncProfile::SetFinished(const wxDateTime& start)
+{
+    CObjectLocker lock(m_lock);
+    m_queued = false;
+    m_lastStart = start;
 }

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include "library/client/ClientState.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
@@ -18,8 +19,13 @@
 class SyncTest : public ::testing::Test
 {
 protected:
+    // The library's waits for this test; fixtures that follow the library's timing shorten them.
+    virtual CLibraryTiming Timing() const { return {}; }
+
     void SetUp() override
     {
+        CLibraryTiming::Set(Timing());
+        m_client = std::make_unique<CPXCClient>();
         for (wxEventType type : RecordedTypes())
             Events().Register(&m_events, type);
         m_fake = std::make_unique<CFakeCoreClient>();
@@ -30,8 +36,11 @@ protected:
 
     void TearDown() override
     {
-        for (wxEventType type : RecordedTypes())
-            Events().Unregister(&m_events, type);
+        if (m_client) // a test may have closed the library itself
+            for (wxEventType type : RecordedTypes())
+                Events().Unregister(&m_events, type);
+        m_client.reset();
+        CLibraryTiming::Set({});
     }
 
     static CClientState& State() { return *CPXCClient::GetClientState(); }
@@ -128,7 +137,7 @@ protected:
         return m_fake->WaitFor([&] { return Requests(tag) >= count; }, std::chrono::milliseconds(timeoutMs));
     }
 
-    CPXCClient m_client;
+    std::unique_ptr<CPXCClient> m_client;
     CEventRecorder m_events;
     size_t m_taken = 0;
     std::unique_ptr<CFakeCoreClient> m_fake;

@@ -1,0 +1,164 @@
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCHostStatus.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/rpc/RPCManager.h"
+#include "library/state/SyncProfile.h"
+#include "tests/library/state/SyncFixture.h"
+#include "tools/simclient/SimulatedCoreClient.h"
+
+namespace
+{
+constexpr int PASS_MS = 100;
+
+// Passes of a tenth of a second; a silent peer holds an exchange for `receiveTimeoutMs`.
+CLibraryTiming FastTiming(int receiveTimeoutMs)
+{
+    CLibraryTiming timing;
+    timing.passMs = PASS_MS;
+    timing.receiveTimeoutMs = receiveTimeoutMs;
+    return timing;
+}
+
+// Keeps the warnings that the library logs, from any thread, while it exists.
+class CLogCapture : public wxLog
+{
+public:
+    CLogCapture() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CLogCapture() override { wxLog::SetActiveTarget(m_previous); }
+
+    // Lines containing `text`; worker threads' lines reach the target when the main thread flushes.
+    size_t Count(const wxString& text)
+    {
+        wxLog::FlushActive();
+        size_t count = 0;
+        for (const wxString& line : m_lines)
+            count += line.Contains(text);
+        return count;
+    }
+
+protected:
+    void DoLogTextAtLevel(wxLogLevel, const wxString& text) override { m_lines.push_back(text); }
+
+private:
+    wxLog* m_previous;
+    std::vector<wxString> m_lines;
+};
+
+class FastSyncTest : public SyncTest
+{
+protected:
+    CLibraryTiming Timing() const override { return FastTiming(60000); }
+
+    CSyncProfile& Profile(int32_t kind) { return *CClientState::FindHost(m_host)->FindOrCreateSyncProfile(kind); }
+};
+
+std::string ResultsNaming(const std::string& name)
+{
+    return "<results>\n" + fixture::Result(name, "wu_c", 105) + "</results>\n";
+}
+} // namespace
+
+TEST_F(FastSyncTest, AReconnectedHostIsSynchronizedAgainAndNothingIsQueuedMeanwhile)
+{
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
+    ASSERT_TRUE(WaitForRequests("get_cc_status", 2));
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::CloseBeforeTerminator);
+    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; }));
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Normal);
+
+    wxMilliSleep(3 * PASS_MS); // a job that was queued before the peer went away has finished by now
+    const wxDateTime queued = Profile(PXCSYNC_HOSTSTATUS).GetLastQueued();
+    wxMilliSleep(5 * PASS_MS);
+    EXPECT_EQ(queued, Profile(PXCSYNC_HOSTSTATUS).GetLastQueued()) << "queued for a host that is not Connected";
+
+    wxString password = wxString::FromUTF8(m_fake->GetOptions().password);
+    ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("127.0.0.1", password, m_fake->Port(), true));
+    const size_t before = Requests("get_cc_status");
+    EXPECT_TRUE(WaitForRequests("get_cc_status", before + 3));
+}
+
+TEST_F(FastSyncTest, AStateThatDoesNotHelpIsAskedForLessAndLessOftenAndLoggedOnce)
+{
+    // Every get_results names a task that the truncated state never delivers, and asks for the state again.
+    const std::string state = fixture::State();
+    m_fake->SetReply("get_state", state.substr(0, state.size() / 2));
+    m_fake->SetReply("get_results", ResultsNaming("wu_c_0"));
+    CLogCapture log;
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
+    ASSERT_TRUE(WaitForRequests("get_results", 40, 20000));
+    // Forty passes: one state per pass before; with doubling pauses six (after 0, 1, 3, 7, 15, 31), a few
+    // more when a loaded machine delays a pass enough to look like calm.
+    EXPECT_GE(Requests("get_state"), 3u);
+    EXPECT_LE(Requests("get_state"), 10u);
+    EXPECT_EQ(1u, log.Count("get_state"));
+}
+
+TEST_F(FastSyncTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
+{
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Silent);
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
+    ASSERT_TRUE(WaitForRequests("get_cc_status", 1));
+    const auto start = std::chrono::steady_clock::now();
+    m_client.reset();
+    // The silent exchange would hold the worker for a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
+{
+    struct CTimingScope
+    {
+        CTimingScope() { CLibraryTiming::Set(FastTiming(3000)); }
+        ~CTimingScope() { CLibraryTiming::Set({}); }
+    } timing;
+    constexpr int SILENT = 3, HOSTS = 9;
+    SimulatedCoreClientOptions options;
+    options.hosts = HOSTS;
+    options.password = "isolation-password";
+    options.tasks = 4;
+    CSimulatedCoreClient peer(options);
+    peer.Start();
+    CPXCClient client;
+    CClientState& state = *CPXCClient::GetClientState();
+    for (int i = 0; i < HOSTS; ++i)
+    {
+        auto* host = new CHost();
+        host->SetConnectionParameters("127.0.0.1", "isolation-password", peer.GetPorts()[size_t(i)]);
+        ASSERT_EQ(PXCERR_SUCCESS, state.RegisterHost(host));
+        ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetRPCManager()->Connect(host));
+        for (int32_t kind : {PXCSYNC_HOSTSTATUS, PXCSYNC_TASKINSTANCES})
+            ASSERT_EQ(PXCERR_SUCCESS, state.SetSyncInterval(ToHandle<PXCHOST>(host), kind, 1));
+    }
+    wxMilliSleep(5 * PASS_MS);
+
+    std::vector<int> before(HOSTS);
+    for (int i = 0; i < HOSTS; ++i)
+    {
+        if (i < SILENT)
+            peer.SetSilent(i, true);
+        before[size_t(i)] = peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results");
+    }
+    wxMilliSleep(3000); // the silent hosts hold their exchanges all this time
+    for (int i = SILENT; i < HOSTS; ++i)
+        EXPECT_GE(peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results"),
+                  before[size_t(i)] + 10)
+            << "healthy host " << i;
+    wxMilliSleep(1000);
+    for (int i = 0; i < SILENT; ++i)
+        EXPECT_LE(peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results"),
+                  before[size_t(i)] + 1)
+            << "silent host " << i;
+}
