@@ -33,6 +33,8 @@
 #include "library/rpc/RPCSyncTransfers.h"
 #include "library/rpc/RPCTaskInstanceOperation.h"
 #include "library/rpc/RPCTransferOperation.h"
+#include "library/state/StateManager.h"
+#include "library/state/StateManagerJob.h"
 #include "library/state/SyncProfile.h"
 
 namespace
@@ -113,6 +115,28 @@ PXCERRCODE SendAbout(const CClientState& state, PXCERRCODE found, const Record& 
 int ConnectionIndex(bool background)
 {
     return background ? 0 : 1;
+}
+
+// Control requests overtake queued synchronizations, as connects do.
+constexpr int32_t PRIORITY_CONTROL = 1;
+
+// What went wrong with a control request, and what the user can do about it.
+wxString DescribeControlFailure(PXCERRCODE result)
+{
+    switch (result)
+    {
+    case PXCERR_UNAUTHORIZED:
+        return "the core client no longer accepts the password; connect to it again with the right password";
+    case PXCERR_FAILURE:
+        return "the core client refused it; the view shows what the core client reports now";
+    case PXCERR_NOT_CONNECTED:
+    case PXCERR_SOCKET_ERROR:
+        return "the connection was lost; connect to the host again and retry";
+    default:
+        if (result >= PXCERR_APP_NOT_FOUND && result <= PXCERR_TRANSFER_NOT_FOUND)
+            return "it is no longer on the host";
+        return "it failed";
+    }
 }
 
 wxString LowerOrLocalhost(const wxString& name)
@@ -416,4 +440,29 @@ PXCERRCODE CClientState::RetryTransfer(PXCTRANSFER transfer)
     CPXCTransfer record;
     const PXCERRCODE found = GetTransfer(transfer, &record);
     return SendAbout(*this, found, record, CRPCTransferRetry());
+}
+
+PXCERRCODE CClientState::PostControlRequest(PXCHOST host, const wxString& what,
+                                            std::function<PXCERRCODE(CClientState&)> request)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    if (!request)
+        return PXCERR_INVALID_PARAMETER;
+    CStateManager* manager = CPXCClient::GetStateManager();
+    if (!manager || object->GetConnectionState() != HOST_STATE_CONNECTED)
+        return PXCERR_NOT_CONNECTED;
+    auto send = [this, object, what, request = std::move(request)]
+    {
+        const PXCERRCODE result = request(*this);
+        if (result == PXCERR_SUCCESS)
+            return;
+        CPXCHost record;
+        object->CopyTo(record);
+        wxLogWarning("Could not %s on %s: %s (error %d).", what, record.GetDomainName(), DescribeControlFailure(result),
+                     result);
+    };
+    manager->PostJob(PRIORITY_CONTROL, std::make_unique<CStateManagerJob>(host, std::move(send)));
+    return PXCERR_SUCCESS;
 }

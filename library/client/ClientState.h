@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 #include <wx/object.h>
@@ -77,6 +78,13 @@ public:
     PXCERRCODE SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend);
     PXCERRCODE AbortTransfer(PXCTRANSFER transfer);
     PXCERRCODE RetryTransfer(PXCTRANSFER transfer);
+
+    // Runs one of the control requests above on a worker of the state manager, so that the caller (a window)
+    // never waits on the network: `request` makes the call on this client state. A failure is logged as a
+    // warning with the host's name and `what` names the request there ("suspend task wu_a_0"); the new state
+    // arrives through the synchronization events. Gives PXCERR_NOT_CONNECTED at once for a host that is not
+    // Connected, else PXCERR_SUCCESS when the request is queued.
+    PXCERRCODE PostControlRequest(PXCHOST host, const wxString& what, std::function<PXCERRCODE(CClientState&)> request);
 
     // The host a handle designates, or null when the handle is not a live host. Hosts live
     // as long as the client state, so the pointer stays usable.

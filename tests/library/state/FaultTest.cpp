@@ -117,6 +117,45 @@ TEST_F(FastSyncTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
+TEST_F(FastSyncTest, APostedControlRequestLogsARefusalAndLeavesTheCallerFree)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    std::vector<PXCTASKINSTANCE> instances;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
+    ASSERT_FALSE(instances.empty());
+    const PXCTASKINSTANCE instance = instances.front();
+    CLogCapture log;
+
+    m_fake->SetReply("resume_result", "<error>no such result</error>\n");
+    EXPECT_EQ(PXCERR_SUCCESS, State().PostControlRequest(m_host, "resume task wu_a_0",
+                                                         [instance](CClientState& state)
+                                                         { return state.SuspendTaskInstance(instance, false); }));
+    EXPECT_TRUE(m_fake->WaitFor([&] { return log.Count("resume task wu_a_0") > 0; }));
+    EXPECT_EQ(1u, log.Count("refused"));
+
+    // The peer never answers: a caller that waited would be held for a minute.
+    m_fake->SetBehaviour("suspend_result", CFakeCoreClient::Behaviour::Silent);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PXCERR_SUCCESS, State().PostControlRequest(m_host, "suspend task wu_a_0",
+                                                         [instance](CClientState& state)
+                                                         { return state.SuspendTaskInstance(instance, true); }));
+    EXPECT_TRUE(WaitForRequests("suspend_result", 1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+}
+
+TEST_F(FastSyncTest, APostedControlRequestForAHostThatIsNotConnectedFailsAtOnce)
+{
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::CloseBeforeTerminator);
+    CPXCHostStatus status;
+    ASSERT_EQ(PXCERR_SOCKET_ERROR, State().GetHostStatus(m_host, &status, true));
+    EXPECT_EQ(PXCERR_NOT_CONNECTED, State().PostControlRequest(m_host, "set the run mode",
+                                                               [&](CClientState& state)
+                                                               { return state.SetRunMode(m_host, PXCRUNMODE_NEVER); }));
+    EXPECT_EQ(PXCERR_HOST_NOT_FOUND,
+              State().PostControlRequest(nullptr, "set the run mode", [](CClientState&) { return PXCERR_SUCCESS; }));
+}
+
 TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
 {
     struct CTimingScope
