@@ -20,17 +20,6 @@
 
 namespace
 {
-constexpr int PASS_MS = 100;
-
-// Passes of a tenth of a second; a silent peer holds an exchange for `receiveTimeoutMs`.
-CLibraryTiming FastTiming(int receiveTimeoutMs)
-{
-    CLibraryTiming timing;
-    timing.passMs = PASS_MS;
-    timing.receiveTimeoutMs = receiveTimeoutMs;
-    return timing;
-}
-
 // Keeps the warnings that the library logs, from any thread, while it exists.
 class CLogCapture : public wxLog
 {
@@ -56,12 +45,16 @@ private:
     std::vector<wxString> m_lines;
 };
 
-class FastSyncTest : public SyncTest
+// A silent peer holds an exchange for a minute here.
+class SilentPeerTest : public FastSyncTest
 {
 protected:
-    CLibraryTiming Timing() const override { return FastTiming(60000); }
-
-    CSyncProfile& Profile(int32_t kind) { return *CClientState::FindHost(m_host)->FindOrCreateSyncProfile(kind); }
+    CLibraryTiming Timing() const override
+    {
+        CLibraryTiming timing = FastSyncTest::Timing();
+        timing.receiveTimeoutMs = 60000;
+        return timing;
+    }
 };
 
 std::string ResultsNaming(const std::string& name)
@@ -78,10 +71,11 @@ TEST_F(FastSyncTest, AReconnectedHostIsSynchronizedAgainAndNothingIsQueuedMeanwh
     ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; }));
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Normal);
 
+    const CSyncProfile& profile = *CClientState::FindHost(m_host)->FindSyncProfile(PXCSYNC_HOSTSTATUS);
     wxMilliSleep(3 * PASS_MS); // a job that was queued before the peer went away has finished by now
-    const wxDateTime queued = Profile(PXCSYNC_HOSTSTATUS).GetLastQueued();
+    const wxDateTime queued = profile.GetLastQueued();
     wxMilliSleep(5 * PASS_MS);
-    EXPECT_EQ(queued, Profile(PXCSYNC_HOSTSTATUS).GetLastQueued()) << "queued for a host that is not Connected";
+    EXPECT_EQ(queued, profile.GetLastQueued()) << "queued for a host that is not Connected";
 
     wxString password = wxString::FromUTF8(m_fake->GetOptions().password);
     ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("127.0.0.1", password, m_fake->Port(), true));
@@ -106,7 +100,7 @@ TEST_F(FastSyncTest, AStateThatDoesNotHelpIsAskedForLessAndLessOftenAndLoggedOnc
     EXPECT_EQ(1u, log.Count("get_state"));
 }
 
-TEST_F(FastSyncTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
+TEST_F(SilentPeerTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
 {
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Silent);
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
@@ -117,7 +111,7 @@ TEST_F(FastSyncTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
-TEST_F(FastSyncTest, APostedControlRequestLogsARefusalAndLeavesTheCallerFree)
+TEST_F(SilentPeerTest, APostedControlRequestLogsARefusalAndLeavesTheCallerFree)
 {
     m_fake->SetReply("get_state", fixture::State());
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
@@ -158,12 +152,18 @@ TEST_F(FastSyncTest, APostedControlRequestForAHostThatIsNotConnectedFailsAtOnce)
 
 TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
 {
+    constexpr int PASS_MS = 100, SILENT = 3, HOSTS = 9;
     struct CTimingScope
     {
-        CTimingScope() { CLibraryTiming::Set(FastTiming(3000)); }
+        CTimingScope()
+        {
+            CLibraryTiming timing;
+            timing.passMs = PASS_MS;
+            timing.receiveTimeoutMs = 3000; // the silent hosts hold their exchanges this long
+            CLibraryTiming::Set(timing);
+        }
         ~CTimingScope() { CLibraryTiming::Set({}); }
     } timing;
-    constexpr int SILENT = 3, HOSTS = 9;
     SimulatedCoreClientOptions options;
     options.hosts = HOSTS;
     options.password = "isolation-password";

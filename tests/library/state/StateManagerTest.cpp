@@ -63,7 +63,7 @@ TEST_F(SyncTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
     EXPECT_EQ(stopped, Requests("get_results"));
 }
 
-TEST_F(SyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenSecondsLater)
+TEST_F(FastSyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenPassesLater)
 {
     m_fake->SetReply("get_state", fixture::State());
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
@@ -90,21 +90,21 @@ TEST_F(SyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenSecondsLater
     EXPECT_EQ(1u, instances.size());
     EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_TASK_DELETE)); // kind 8 is off: tasks never expire
 
-    // Freed on the first pass ten seconds or more after the recycling.
+    // Freed on the first pass ten passes or more after the recycling.
     ASSERT_TRUE(m_fake->WaitFor([&] { return State().GetTaskInstance(vanished, &record) != PXCERR_SUCCESS; },
                                 std::chrono::milliseconds(13000)));
     EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND, State().GetTaskInstance(vanished, &record));
     EXPECT_LE(CRetiredObjects::GetCount(), retiredBefore);
 }
 
-TEST_F(SyncTest, APeerThatFallsSilentDisconnectsTheHostOnce)
+TEST_F(FastSyncTest, APeerThatFallsSilentDisconnectsTheHostOnce)
 {
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Silent);
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
     ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; },
                                 std::chrono::milliseconds(15000)));
-    wxMilliSleep(2500); // the other kind's jobs now fail at once, without a second event
+    wxMilliSleep(20 * PASS_MS); // the other kind's jobs now fail at once, without a second event
     EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_HOST_DISCONNECTED));
     CPXCHost record;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(m_host, &record));

@@ -144,6 +144,22 @@ protected:
     PXCHOST m_host = nullptr;
 };
 
+// The same with passes of a tenth of a second and a receive time-out of one, for tests that follow the
+// library's timing.
+class FastSyncTest : public SyncTest
+{
+protected:
+    static constexpr int PASS_MS = 100;
+
+    CLibraryTiming Timing() const override
+    {
+        CLibraryTiming timing;
+        timing.passMs = PASS_MS;
+        timing.receiveTimeoutMs = 1000;
+        return timing;
+    }
+};
+
 // Replies in the shape the core client sends them.
 namespace fixture
 {
