@@ -107,8 +107,7 @@ void CStateWorkerThread::RunJob(const CStateManagerJob& job)
 
 void CStateWorkerThread::Synchronize(CHost& host, const CStateManagerJob& job)
 {
-    const wxDateTime start = wxDateTime::UNow();
     (void)Refresh(*CPXCClient::GetClientState(), job.GetHost(), job.GetKind(), job.GetArgument());
     if (CSyncProfile* profile = host.FindSyncProfile(job.GetKind()))
-        profile->SetFinished(start);
+        profile->SetFinished();
 }

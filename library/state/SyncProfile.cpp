@@ -25,31 +25,32 @@ bool CSyncProfile::IsDue(const wxDateTime& now, bool requested, int unitMs) cons
     CObjectLocker lock(m_lock);
     if (m_queued)
         return false;
-    if (!m_lastStart.IsValid())
+    if (!m_lastQueued.IsValid())
         return true;
-    const int64_t sinceStartMs = (now - m_lastStart).GetMilliseconds().GetValue();
-    if (requested && sinceStartMs >= static_cast<int64_t>(m_backoff) * unitMs)
+    // Passes are a unit or a little more apart: measured from the pass that queued the last job, a
+    // one-unit kind is due on every pass.
+    const int64_t sinceMs = (now - m_lastQueued).GetMilliseconds().GetValue();
+    if (requested && sinceMs >= static_cast<int64_t>(m_backoff) * unitMs)
         return true;
-    return sinceStartMs > static_cast<int64_t>(m_interval) * unitMs;
+    return sinceMs >= static_cast<int64_t>(m_interval) * unitMs;
 }
 
 bool CSyncProfile::SetQueued(const wxDateTime& now, bool requested, int unitMs)
 {
     CObjectLocker lock(m_lock);
+    const bool calm = !m_lastQueued.IsValid() ||
+                      (now - m_lastQueued).GetMilliseconds().GetValue() > 2 * static_cast<int64_t>(m_backoff) * unitMs;
     m_queued = true;
     m_lastQueued = now;
     if (!requested)
         return false;
     const uint32_t previous = m_backoff;
-    const bool calm = !m_lastStart.IsValid() ||
-                      (now - m_lastStart).GetMilliseconds().GetValue() > 2 * static_cast<int64_t>(m_backoff) * unitMs;
     m_backoff = calm ? 1 : std::min(2 * m_backoff, std::max(m_interval, 1u));
     return previous == 2 && m_backoff > 2;
 }
 
-void CSyncProfile::SetFinished(const wxDateTime& start)
+void CSyncProfile::SetFinished()
 {
     CObjectLocker lock(m_lock);
     m_queued = false;
-    m_lastStart = start;
 }

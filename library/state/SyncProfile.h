@@ -19,21 +19,20 @@ public:
     wxDateTime GetLastQueued() const;
 
     // No job of the kind is queued or running, and it never ran, or its interval has passed since its last
-    // job started, or it is `requested` (a state synchronization asked for) and its back-off has passed.
+    // job was queued, or it is `requested` (a state synchronization asked for) and its back-off has passed.
     // `unitMs` is the length of an interval's second.
     bool IsDue(const wxDateTime& now, bool requested, int unitMs) const;
-    // A job is queued. A request that follows the last requested job closely doubles the back-off (up to the
-    // interval), so that replies that keep asking for the whole state get it less and less often; true when
-    // the back-off has just grown past 2 units, once per such run.
+    // A job is queued. A request that follows the last job closely doubles the back-off (up to the interval),
+    // so that replies that keep asking for the whole state get it less and less often; true when the back-off
+    // has just grown past 2 units, once per such run.
     bool SetQueued(const wxDateTime& now, bool requested, int unitMs);
-    // The job queued last has run, from `start`.
-    void SetFinished(const wxDateTime& start);
+    // The job queued last has run.
+    void SetFinished();
 
 private:
     const int32_t m_kind;
     uint32_t m_interval = 0;
-    wxDateTime m_lastQueued;
-    bool m_queued = false;  // a job is queued or running
-    wxDateTime m_lastStart; // when the last finished job started; invalid before the first
-    uint32_t m_backoff = 0; // units a request waits after the last start; 0 once requests have calmed down
+    wxDateTime m_lastQueued; // invalid before the first job
+    bool m_queued = false;   // a job is queued or running
+    uint32_t m_backoff = 0;  // units a request waits after the last job was queued; 0 before any request
 };
