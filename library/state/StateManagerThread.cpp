@@ -41,7 +41,7 @@ wxThread::ExitCode CStateManagerThread::Entry()
     while (!TestDestroy())
     {
         ProcessFiredEvents();
-        // A job running for half a pass waits on a peer, not on the processor.
+        // A job running for half a pass most likely waits on a silent peer.
         m_manager.ReplaceStuckWorkers(passMs / 2);
         if (stopwatch.Time() >= passMs)
         {
