@@ -274,7 +274,7 @@ TEST_F(SyncTest, TransfersOfUnknownProjectsAreSkipped)
 TEST_F(SyncTest, TwoIdenticalStatusRepliesRaiseOneUpdate)
 {
     m_fake->SetReply("get_cc_status",
-                     "<cc_status>\n   <network_status>2</network_status>\n   <task_mode>2</task_mode>\n"
+                     "<cc_status>\n   <network_status>2</network_status>\n   <task_mode>3</task_mode>\n"
                      "</cc_status>\n");
     CPXCHostStatus status;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, true));
