@@ -5,6 +5,7 @@
 #include "library/client/PXCClient.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -13,6 +14,8 @@ CRPCSyncHost::CRPCSyncHost() : CRPCProtocol(wxS("get_host_info"), wxS("CRPCSyncH
 
 PXCERRCODE CRPCSyncHost::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
     CPXCXMLElementEx element;

@@ -2,6 +2,7 @@
 
 #include "library/client/Host.h"
 #include "library/client/HostReaders.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -10,6 +11,8 @@ CRPCSyncHostStatus::CRPCSyncHostStatus() : CRPCProtocol(wxS("get_cc_status"), wx
 
 PXCERRCODE CRPCSyncHostStatus::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     CHostStatus& status = host->GetStatus();
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());

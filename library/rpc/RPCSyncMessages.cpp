@@ -4,6 +4,7 @@
 #include "library/client/Message.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -21,6 +22,8 @@ wxString CRPCSyncMessages::BuildRequest() const
 
 PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     bool any = false;
     int32_t last = 0;
     CPXCXMLDocumentEx document;

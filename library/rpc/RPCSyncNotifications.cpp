@@ -6,6 +6,7 @@
 #include "library/client/Notification.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -40,6 +41,8 @@ wxString CRPCSyncNotifications::BuildRequest() const
 
 PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     int32_t highest = -1;
     bool any = false;
     CPXCXMLDocumentEx document;

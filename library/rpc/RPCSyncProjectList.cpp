@@ -4,6 +4,7 @@
 #include "library/client/ProjectReaders.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -12,6 +13,8 @@ CRPCSyncProjectList::CRPCSyncProjectList() : CRPCProtocol(wxS("get_all_projects_
 
 PXCERRCODE CRPCSyncProjectList::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
     CPXCXMLElementEx element;

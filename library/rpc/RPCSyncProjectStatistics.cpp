@@ -5,6 +5,7 @@
 #include "library/client/RecordWalk.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -16,6 +17,8 @@ CRPCSyncProjectStatistics::CRPCSyncProjectStatistics()
 
 PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());

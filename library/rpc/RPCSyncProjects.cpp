@@ -3,6 +3,7 @@
 #include "library/client/ProjectReaders.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -11,6 +12,8 @@ CRPCSyncProjects::CRPCSyncProjects() : CRPCProtocol(wxS("get_project_status"), w
 
 PXCERRCODE CRPCSyncProjects::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());

@@ -13,6 +13,7 @@
 #include "library/client/TaskReaders.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -163,6 +164,8 @@ CRPCSyncState::CRPCSyncState() : CRPCProtocol(wxS("get_state"), wxS("CRPCSyncSta
 
 PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CStateMerge merge(*host);
     CPXCHashedString platformName;

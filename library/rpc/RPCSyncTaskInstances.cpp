@@ -4,6 +4,7 @@
 #include "library/client/TaskReaders.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -18,6 +19,8 @@ wxString CRPCSyncTaskInstances::BuildRequest() const
 
 PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());

@@ -4,6 +4,7 @@
 #include "library/client/Transfer.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -12,6 +13,8 @@ CRPCSyncTransfers::CRPCSyncTransfers() : CRPCProtocol(wxS("get_file_transfers"),
 
 PXCERRCODE CRPCSyncTransfers::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());

@@ -151,7 +151,7 @@ TEST_F(RPCTest, PeerClosingBeforeTheTerminatorDisconnectsTheHostOnce)
     CRPCProtocol second(wxS("probe"), wxS("CRPCProbe"));
     EXPECT_EQ(PXCERR_NOT_CONNECTED, second.Execute(m_host.get(), CONTROL));
     EXPECT_EQ(std::vector<wxEventType>{wxEVT_PXC_HOST_DISCONNECTED}, TakeEvents());
-    EXPECT_EQ(1u, m_host->FindRPCProfile(wxS("CRPCProbe"))->GetCount()); // the failed exchange counts
+    EXPECT_EQ(0u, m_host->FindRPCProfile(wxS("CRPCProbe"))->GetCount()); // a failed exchange is not counted
 }
 
 TEST_F(RPCTest, SilentPeerTimesOutAfterTenSeconds)
