@@ -36,8 +36,12 @@ PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
         CPXCMessage record;
         ReadMessage(document, record);
         record.SetHostHandle(ToHandle<PXCHOST>(host));
-        record.SetProjectHandle(FindProjectByName(*host, record.GetProjectNameHash()));
-        Merge<CMessage>(host->GetMessages(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        const PXCPROJECT project = FindProjectByName(*host, record.GetProjectNameHash());
+        record.SetProjectHandle(project);
+        CMessage* object =
+            Merge<CMessage>(host->GetMessages(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        if (!project)
+            LinkToNamedProject(*host, *object); // get_state may have created the project meanwhile
         last = record.GetSequenceNumber();
         any = true;
     }

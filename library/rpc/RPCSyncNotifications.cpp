@@ -63,8 +63,12 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
             highest = record.GetSequenceNumber();
         any = true;
         record.SetHostHandle(ToHandle<PXCHOST>(host));
-        record.SetProjectHandle(FindProjectByName(*host, record.GetProjectNameHash()));
-        Merge<CNotification>(host->GetNotifications(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        const PXCPROJECT project = FindProjectByName(*host, record.GetProjectNameHash());
+        record.SetProjectHandle(project);
+        CNotification* object =
+            Merge<CNotification>(host->GetNotifications(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        if (!project)
+            LinkToNamedProject(*host, *object); // get_state may have created the project meanwhile
     }
     if (any)
         host->SetLastNoticeSeqno(highest);

@@ -6,6 +6,8 @@
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
 #include "library/client/HostReaders.h"
+#include "library/client/Message.h"
+#include "library/client/Notification.h"
 #include "library/client/ProjectReaders.h"
 #include "library/client/RecordWalk.h"
 #include "library/client/Task.h"
@@ -209,6 +211,8 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
         }
     }
     host->StorePlatforms(platformName, platforms);
+    LinkListToNamedProjects<CMessage>(*host, host->GetMessages());
+    LinkListToNamedProjects<CNotification>(*host, host->GetNotifications());
     for (wxEventType type : std::initializer_list<wxEventType>{
              wxEVT_PXC_HOST_BULKUPDATE, wxEVT_PXC_PROJECT_BULKUPDATE, wxEVT_PXC_APP_BULKUPDATE,
              wxEVT_PXC_APPVERSION_BULKUPDATE, wxEVT_PXC_TASK_BULKUPDATE, wxEVT_PXC_TASKINSTANCE_BULKUPDATE})

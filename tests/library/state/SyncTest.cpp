@@ -165,6 +165,42 @@ TEST_F(SyncTest, MessagesKeepTheLastNumberAndLinkTheirProjectByName)
     EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_MESSAGE_BULKUPDATE));
 }
 
+TEST_F(SyncTest, MessagesAndNoticesMergedBeforeTheirProjectAreLinkedByGetState)
+{
+    m_fake->SetReply("get_messages", "<msgs>\n" + Message(1, "Einstein", "Scheduler request completed") +
+                                         Message(2, "", "Starting BOINC client") + "</msgs>\n");
+    m_fake->SetReply("get_notices", "<notices>\n<notice>\n   <title>News</title>\n   <seqno>1</seqno>\n"
+                                    "   <project_name>Einstein</project_name>\n</notice>\n</notices>\n");
+    std::vector<PXCMESSAGE> messages;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    std::vector<PXCNOTIFICATION> notices;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(notices, m_host, 0, true));
+    ASSERT_EQ(2u, messages.size());
+    ASSERT_EQ(1u, notices.size());
+    Take();
+
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    std::vector<PXCPROJECT> projects;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
+    ASSERT_EQ(1u, projects.size());
+    CPXCMessage linked, clientMessage;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[0], &linked));
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[1], &clientMessage));
+    EXPECT_EQ(projects[0], linked.GetProjectHandle());
+    EXPECT_EQ(nullptr, clientMessage.GetProjectHandle());
+    CPXCNotification notice;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetNotification(notices[0], &notice));
+    EXPECT_EQ(projects[0], notice.GetProjectHandle());
+    const auto events = Take();
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_MESSAGE_UPDATE));
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_NOTIFICATION_UPDATE));
+
+    // A later get_state links nothing more.
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_MESSAGE_UPDATE));
+}
+
 TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
 {
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("7", "a") + Notice("8", "b") + Notice("9", "c") +
