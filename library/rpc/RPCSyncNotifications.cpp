@@ -1,5 +1,6 @@
 #include "library/rpc/RPCSyncNotifications.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "library/client/ListReaders.h"
@@ -45,6 +46,7 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
         return refused;
     int32_t highest = -1;
     bool any = false;
+    bool renumbered = false;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
     CPXCXMLElementEx element;
@@ -57,6 +59,7 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
         if (record.GetSequenceNumber() == -1)
         {
             RecycleAbove(host->GetNotifications(), highest);
+            renumbered = true;
             break;
         }
         if (record.GetSequenceNumber() > highest)
@@ -70,8 +73,9 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
         if (!project)
             LinkToNamedProject(*host, *object); // get_state may have created the project meanwhile
     }
-    if (any)
-        host->SetLastNoticeSeqno(highest);
+    // After a renumbering the numbers above the highest read belong to other notices: fetch them anew.
+    if (any || renumbered)
+        host->SetLastNoticeSeqno(std::max(highest, 0));
     FireBulkUpdate(wxEVT_PXC_NOTIFICATION_BULKUPDATE, *host);
     return PXCERR_SUCCESS;
 }

@@ -218,10 +218,11 @@ TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
     EXPECT_EQ(2u, Count(Take(), wxEVT_PXC_NOTIFICATION_DELETE));
     EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 
+    // Renumbered from the start: every stored notice goes, and the next request asks for all of them again.
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("-1", "reset") + "</notices>\n");
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
     EXPECT_TRUE(NoticeNumbers(m_host).empty());
-    EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
+    EXPECT_EQ(0, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 }
 
 TEST_F(SyncTest, ProjectStatusRefreshesButNeverCreates)
