@@ -8,7 +8,7 @@ CObjectList::~CObjectList()
 {
     wxCriticalSectionLocker lock(m_lock);
     for (CObject* object : m_objects)
-        delete object;
+        CObject::Delete(object);
     m_objects.clear();
 }
 

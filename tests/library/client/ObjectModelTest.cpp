@@ -98,6 +98,31 @@ TEST_F(ObjectModelTest, RecycledObjectStaysReadableUntilPurgedThenItsHandleIsRef
     EXPECT_EQ(PXCERR_TASK_NOT_FOUND, State().GetTask(handle, &copy));
 }
 
+// A task that asks for its own handle while it is being destroyed, as another thread might.
+class CProbeTask : public CTask
+{
+public:
+    using CTask::CTask;
+    ~CProbeTask() override
+    {
+        CPXCTask copy;
+        s_readWhileDestroyed = CPXCClient::GetClientState()->GetTask(ToHandle<PXCTASK>(this), &copy);
+    }
+    static PXCERRCODE s_readWhileDestroyed;
+};
+PXCERRCODE CProbeTask::s_readWhileDestroyed = PXCERR_SUCCESS;
+
+TEST_F(ObjectModelTest, APurgedObjectLeavesTheLiveSetBeforeItIsDestroyed)
+{
+    CPXCTask record;
+    record.SetHostHandle(m_host);
+    auto* task = new CProbeTask(record);
+    Host().GetTasks().Append(task);
+    Host().GetTasks().Remove(task);
+    CRetiredObjects::Purge(wxDateTime::UNow() + wxTimeSpan::Seconds(10));
+    EXPECT_EQ(PXCERR_TASK_NOT_FOUND, CProbeTask::s_readWhileDestroyed);
+}
+
 TEST_F(ObjectModelTest, HandleOfAnotherFamilyOrNullIsNotFoundAndNullRecordIsInvalid)
 {
     CTask* task = AddTask();
