@@ -123,6 +123,24 @@ TEST_F(ObjectModelTest, APurgedObjectLeavesTheLiveSetBeforeItIsDestroyed)
     EXPECT_EQ(PXCERR_TASK_NOT_FOUND, CProbeTask::s_readWhileDestroyed);
 }
 
+TEST_F(ObjectModelTest, AnObjectListedTwiceLeavesEveryEntryAndIsRecycledOnce)
+{
+    CTask* twice = AddTask();
+    CTask* other = AddTask();
+    Host().GetTasks().Append(twice);
+    m_recorder.Drain();
+    const size_t deletesBefore = m_recorder.DrainTypes().size();
+    const size_t retiredBefore = CRetiredObjects::GetCount();
+
+    Host().GetTasks().Remove(twice);
+    std::vector<CObject*> left;
+    Host().GetTasks().Snapshot(left);
+    EXPECT_EQ(std::vector<CObject*>{other}, left);
+    EXPECT_EQ(deletesBefore + 1, m_recorder.DrainTypes().size());
+    EXPECT_EQ(wxEVT_PXC_TASK_DELETE, m_recorder.DrainTypes().back());
+    EXPECT_EQ(retiredBefore + 1, CRetiredObjects::GetCount());
+}
+
 TEST_F(ObjectModelTest, HandleOfAnotherFamilyOrNullIsNotFoundAndNullRecordIsInvalid)
 {
     CTask* task = AddTask();
