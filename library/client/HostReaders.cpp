@@ -262,31 +262,31 @@ void ReadStatusField(const CPXCXMLElementEx& e, CPXCHostStatus& record)
 }
 } // namespace
 
-void ReadHostInfo(CPXCXMLDocumentEx& document, CPXCHost& record)
+bool ReadHostInfo(CPXCXMLDocumentEx& document, CPXCHost& record)
 {
     record.Clear();
     const CEndTags ends(TAG_HOST_INFO);
-    Walk(document, ends,
-         [&](const CPXCXMLElementEx& e)
-         {
-             if (e.GetNameHash() != TAG_COPROCS)
-             {
-                 ReadHostField(e, record);
-                 return 0u;
-             }
-             if (!HasChildren(e))
-                 return 0u;
-             const uint32_t end = ReadCoprocs(document, ends.Inside(TAG_COPROCS), record);
-             return end == TAG_COPROCS ? 0 : end;
-         });
+    return Walk(document, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    if (e.GetNameHash() != TAG_COPROCS)
+                    {
+                        ReadHostField(e, record);
+                        return 0u;
+                    }
+                    if (!HasChildren(e))
+                        return 0u;
+                    const uint32_t end = ReadCoprocs(document, ends.Inside(TAG_COPROCS), record);
+                    return end == TAG_COPROCS ? 0 : end;
+                }) == TAG_HOST_INFO;
 }
 
-void ReadHostStatus(CPXCXMLDocumentEx& document, CPXCHostStatus& record)
+bool ReadHostStatus(CPXCXMLDocumentEx& document, CPXCHostStatus& record)
 {
-    Walk(document, CEndTags(TAG_CC_STATUS),
-         [&](const CPXCXMLElementEx& e)
-         {
-             ReadStatusField(e, record);
-             return 0u;
-         });
+    return Walk(document, CEndTags(TAG_CC_STATUS),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    ReadStatusField(e, record);
+                    return 0u;
+                }) == TAG_CC_STATUS;
 }

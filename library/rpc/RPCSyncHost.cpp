@@ -24,9 +24,12 @@ PXCERRCODE CRPCSyncHost::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("host_info"))
             continue;
         CPXCHost fresh;
-        ReadHostInfo(document, fresh);
+        if (!ReadHostInfo(document, fresh))
+            return PXCERR_FAILURE; // the text ended inside the record
         host->RefreshHostInfo(fresh);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     if (CEventManager* events = CPXCClient::GetEventManager())
         events->Fire(wxEVT_PXC_HOST_BULKUPDATE, ToHandle<PXCHOST>(host), nullptr);
     return PXCERR_SUCCESS;

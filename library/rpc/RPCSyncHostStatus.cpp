@@ -22,11 +22,14 @@ PXCERRCODE CRPCSyncHostStatus::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("cc_status"))
             continue;
         CPXCHostStatus fresh;
-        ReadHostStatus(document, fresh);
+        if (!ReadHostStatus(document, fresh))
+            return PXCERR_FAILURE; // the text ended inside the record
         // The chain is set once with the host and never changes, so it is read without the lock.
         fresh.SetHostHandle(status.GetHostHandle());
         fresh.SetHostStatusHandle(status.GetHostStatusHandle());
         status.UpdateIfChanged(fresh);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     return PXCERR_SUCCESS;
 }

@@ -34,7 +34,8 @@ PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("msg"))
             continue;
         CPXCMessage record;
-        ReadMessage(document, record);
+        if (!ReadMessage(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         record.SetHostHandle(ToHandle<PXCHOST>(host));
         const PXCPROJECT project = FindProjectByName(*host, record.GetProjectNameHash());
         record.SetProjectHandle(project);
@@ -45,6 +46,8 @@ PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
         last = record.GetSequenceNumber();
         any = true;
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     if (any)
         host->SetLastMessageSeqno(last);
     FireBulkUpdate(wxEVT_PXC_MESSAGE_BULKUPDATE, *host);

@@ -55,7 +55,8 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("notice"))
             continue;
         CPXCNotification record;
-        ReadNotification(document, record);
+        if (!ReadNotification(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         if (record.GetSequenceNumber() == -1)
         {
             RecycleAbove(host->GetNotifications(), highest);
@@ -73,6 +74,8 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
         if (!project)
             LinkToNamedProject(*host, *object); // get_state may have created the project meanwhile
     }
+    if (!renumbered && !document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     // After a renumbering the numbers above the highest read belong to other notices: fetch them anew.
     if (any || renumbered)
         host->SetLastNoticeSeqno(std::max(highest, 0));

@@ -23,10 +23,13 @@ PXCERRCODE CRPCSyncProjectList::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("project"))
             continue;
         CPXCProjectListItem record;
-        ReadProjectListItem(document, record);
+        if (!ReadProjectListItem(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         record.SetHostHandle(ToHandle<PXCHOST>(host));
         Merge<CProjectListItem>(host->GetProjectListItems(), record.GetURLHash(), record);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_PROJECTLISTITEM_BULKUPDATE, *host);
     return PXCERR_SUCCESS;
 }

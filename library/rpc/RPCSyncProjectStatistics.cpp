@@ -20,6 +20,7 @@ PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& re
     if (const PXCERRCODE refused = CheckSyncReply(reply))
         return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
+    bool cut = false;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
     CPXCXMLElementEx element;
@@ -39,7 +40,12 @@ PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& re
                  case XmlHash("daily_statistics"):
                  {
                      CPXCProjectStatistic record;
-                     ReadProjectStatistic(document, record); // read even without a project, to skip it
+                     // read even without a project, to skip it
+                     if (!ReadProjectStatistic(document, record))
+                     {
+                         cut = true; // the text has ended, and with it the walk
+                         return 0u;
+                     }
                      if (!project)
                          break;
                      record.SetHostHandle(ToHandle<PXCHOST>(host));
@@ -55,6 +61,8 @@ PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& re
                  return 0u;
              });
     }
+    if (cut || !document.ReachedEnd())
+        return PXCERR_FAILURE; // the text ended inside a record, or a NUL stopped the walk
     FireBulkUpdate(wxEVT_PXC_PROJECTSTATISTIC_BULKUPDATE, *host);
     return result;
 }

@@ -23,7 +23,8 @@ PXCERRCODE CRPCSyncProjects::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("project"))
             continue;
         CPXCProject record;
-        ReadProject(document, record);
+        if (!ReadProject(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         CProject* project = FindProjectByURL(*host, record.GetMasterURLHash());
         if (!project)
         {
@@ -34,6 +35,8 @@ PXCERRCODE CRPCSyncProjects::ParseReply(CHost* host, std::u16string& reply)
         record.SetOwnHandle(project);
         project->UpdateIfChanged(record);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_PROJECT_BULKUPDATE, *host);
     return result;
 }

@@ -63,7 +63,11 @@ public:
     void Project(CPXCXMLDocumentEx& document)
     {
         CPXCProject record;
-        ReadProject(document, record);
+        if (!ReadProject(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         record.SetHostHandle(Host());
         m_project = Merge<CProject>(m_host.GetProjects(), record.GetMasterURLHash(), record);
         m_projectURL = StringToUtf16(record.GetMasterURL());
@@ -73,7 +77,11 @@ public:
     void App(CPXCXMLDocumentEx& document)
     {
         CPXCApp record;
-        ReadApp(document, record);
+        if (!ReadApp(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         Own(record);
         Merge<CApp>(m_host.GetApps(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
     }
@@ -81,7 +89,11 @@ public:
     void AppVersion(CPXCXMLDocumentEx& document)
     {
         CPXCAppVersion record;
-        ReadAppVersion(document, record);
+        if (!ReadAppVersion(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         const uint32_t url = record.GetProjectURLHash();
@@ -103,7 +115,11 @@ public:
     void Task(CPXCXMLDocumentEx& document)
     {
         CPXCTask record;
-        ReadTask(document, record);
+        if (!ReadTask(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         Merge<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
@@ -113,7 +129,11 @@ public:
     bool TaskInstance(CPXCXMLDocumentEx& document)
     {
         CPXCTaskInstance record;
-        ReadTaskInstance(document, record);
+        if (!ReadTaskInstance(document, record))
+        {
+            m_cut = true;
+            return true; // reported by IsCut, not as an unknown owner
+        }
         const uint32_t url = record.GetProjectURLHash();
         const CTask* task =
             m_host.GetTasks().FindKey<CTask>(PairKey(url, record.GetTaskNameHash()), [](const CTask&) { return true; });
@@ -140,6 +160,9 @@ public:
         return true;
     }
 
+    // True once a record ended with the text instead of its end tag; it was not merged.
+    bool IsCut() const { return m_cut; }
+
 private:
     PXCHOST Host() const { return ToHandle<PXCHOST>(&m_host); }
 
@@ -159,6 +182,7 @@ private:
     CProject* m_project = nullptr;
     std::u16string m_projectURL;
     uint32_t m_projectURLHash = 0;
+    bool m_cut = false;
 };
 } // namespace
 
@@ -182,7 +206,8 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
         case XmlHash("host_info"):
         {
             CPXCHost record;
-            ReadHostInfo(document, record);
+            if (!ReadHostInfo(document, record))
+                return PXCERR_FAILURE; // the text ended inside the record
             host->RefreshHostInfo(record);
             break;
         }
@@ -210,6 +235,8 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
             break;
         }
     }
+    if (merge.IsCut() || !document.ReachedEnd())
+        return PXCERR_FAILURE; // the text ended inside a record, or a NUL stopped the walk
     host->StorePlatforms(platformName, platforms);
     LinkListToNamedProjects<CMessage>(*host, host->GetMessages());
     LinkListToNamedProjects<CNotification>(*host, host->GetNotifications());

@@ -30,7 +30,8 @@ PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("result"))
             continue;
         CPXCTaskInstance record;
-        ReadTaskInstance(document, record);
+        if (!ReadTaskInstance(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         const CProject* project = FindProjectByURL(*host, record.GetProjectURLHash());
         // A new instance names no application; get_state, which this failure requests, creates it.
         CTaskInstance* existing = project ? host->GetTaskInstances().FindKey<CTaskInstance>(
@@ -54,6 +55,8 @@ PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
         record.SetOwnHandle(existing);
         existing->UpdateIfChanged(record);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_TASKINSTANCE_BULKUPDATE, *host);
     return result;
 }

@@ -24,7 +24,8 @@ PXCERRCODE CRPCSyncTransfers::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("file_transfer"))
             continue;
         CPXCTransfer record;
-        ReadTransfer(document, record);
+        if (!ReadTransfer(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         const CProject* project = FindProjectByURL(*host, record.GetProjectURLHash());
         if (!project)
         {
@@ -35,6 +36,8 @@ PXCERRCODE CRPCSyncTransfers::ParseReply(CHost* host, std::u16string& reply)
         record.SetProjectHandle(ToHandle<PXCPROJECT>(project));
         Merge<CTransfer>(host->GetTransfers(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_TRANSFER_BULKUPDATE, *host);
     return result;
 }

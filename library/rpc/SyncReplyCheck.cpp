@@ -48,7 +48,5 @@ PXCERRCODE CheckSyncReply(const std::u16string& reply)
         return PXCERR_UNAUTHORIZED;
     if (first == u"error")
         return PXCERR_FAILURE;
-    if (!EndsWithRoot(text) || text.find(u'\0') != std::u16string_view::npos)
-        return PXCERR_FAILURE;
-    return PXCERR_SUCCESS;
+    return EndsWithRoot(text) ? PXCERR_SUCCESS : PXCERR_FAILURE;
 }

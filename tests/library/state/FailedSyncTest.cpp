@@ -40,7 +40,9 @@ CPXCProject ProjectRecord(PXCHOST host)
     EXPECT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->EnumerateProjects(projects, host));
     CPXCProject record;
     if (!projects.empty())
+    {
         EXPECT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetProject(projects[0], &record));
+    }
     return record;
 }
 } // namespace
@@ -132,6 +134,11 @@ TEST_F(SyncTest, AReplyCutShortMergesNothing)
         {"cut after a record", "<boinc_gui_rpc_reply>\n<projects>\n" + renamed},
         {"NUL inside a value",
          "<boinc_gui_rpc_reply>\n<projects>\n" + withNul + "</projects>\n</boinc_gui_rpc_reply>\n"},
+        {"NUL before a record",
+         std::string("<boinc_gui_rpc_reply>\n<projects>\n\0", 34) + renamed + "</projects>\n</boinc_gui_rpc_reply>\n"},
+        {"record without its end tag", "<boinc_gui_rpc_reply>\n<projects>\n" +
+                                           renamed.substr(0, renamed.find("</project>")) +
+                                           "</projects>\n</boinc_gui_rpc_reply>\n"},
     };
     for (const auto& c : cases)
     {
