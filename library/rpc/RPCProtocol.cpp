@@ -58,8 +58,8 @@ PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCPr
         host->SetDisconnectedIfConnected();
 
     // The profile's last start tells the garbage collector that the model was confirmed then: only a
-    // reply that was merged in full may say so.
-    if (result == PXCERR_SUCCESS)
+    // reply that was merged whole may say so.
+    if (result == PXCERR_SUCCESS || m_replyMerged)
         profile.Record(start, requestLength, replyLength);
     return result;
 }

@@ -64,5 +64,6 @@ PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& re
     if (cut || !document.ReachedEnd())
         return PXCERR_FAILURE; // the text ended inside a record, or a NUL stopped the walk
     FireBulkUpdate(wxEVT_PXC_PROJECTSTATISTIC_BULKUPDATE, *host);
+    m_replyMerged = true;
     return result;
 }

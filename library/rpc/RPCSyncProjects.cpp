@@ -38,5 +38,6 @@ PXCERRCODE CRPCSyncProjects::ParseReply(CHost* host, std::u16string& reply)
     if (!document.ReachedEnd())
         return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_PROJECT_BULKUPDATE, *host);
+    m_replyMerged = true;
     return result;
 }

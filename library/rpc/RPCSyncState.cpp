@@ -244,5 +244,6 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
              wxEVT_PXC_HOST_BULKUPDATE, wxEVT_PXC_PROJECT_BULKUPDATE, wxEVT_PXC_APP_BULKUPDATE,
              wxEVT_PXC_APPVERSION_BULKUPDATE, wxEVT_PXC_TASK_BULKUPDATE, wxEVT_PXC_TASKINSTANCE_BULKUPDATE})
         FireBulkUpdate(type, *host);
+    m_replyMerged = true;
     return result;
 }

@@ -39,5 +39,6 @@ PXCERRCODE CRPCSyncTransfers::ParseReply(CHost* host, std::u16string& reply)
     if (!document.ReachedEnd())
         return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_TRANSFER_BULKUPDATE, *host);
+    m_replyMerged = true;
     return result;
 }

@@ -10,6 +10,7 @@
 #include "library/client/PXCTask.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/client/PXCTransfer.h"
+#include "library/rpc/RPCProfile.h"
 #include "tests/library/state/SyncFixture.h"
 
 namespace
@@ -116,6 +117,8 @@ TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
     const auto merged = Take();
     EXPECT_EQ(1u, Count(merged, wxEVT_PXC_TASKINSTANCE_UPDATE)); // the known one is merged all the same
     EXPECT_EQ(0u, Count(merged, wxEVT_PXC_TASKINSTANCE_ADD));
+    // The reply was merged whole: it confirmed the known instances for the garbage collector.
+    EXPECT_EQ(1u, CClientState::FindHost(m_host)->FindRPCProfile("CRPCSyncTaskInstances")->GetCount());
 
     const std::string state = fixture::State();
     m_fake->SetReply("get_state", state.substr(0, state.find("</client_state>")) +
