@@ -147,11 +147,6 @@ wxString LowerOrLocalhost(const wxString& name)
 
 CClientState::CClientState() : m_localHostName("localhost"), m_localFullHostName("localhost") {}
 
-CClientState::~CClientState()
-{
-    m_shuttingDown = true;
-}
-
 bool CClientState::DetectLocalHostNames()
 {
     m_localHostName = LowerOrLocalhost(wxGetHostName());

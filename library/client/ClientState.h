@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -28,10 +27,6 @@ class CClientState : public wxObject
 {
 public:
     CClientState();
-    ~CClientState() override;
-
-    bool IsShuttingDown() const { return m_shuttingDown; }
-    void SetShuttingDown() { m_shuttingDown = true; }
 
     bool DetectLocalHostNames();
     bool IsLocalHost(const wxString& name) const;
@@ -91,7 +86,6 @@ public:
     static CHost* FindHost(PXCHOST host);
 
 private:
-    std::atomic<bool> m_shuttingDown{false};
     wxString m_localHostName;     // written once at start-up, before any other thread reads it
     wxString m_localFullHostName; // likewise
     CObjectList m_hosts;

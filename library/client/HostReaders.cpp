@@ -6,6 +6,7 @@
 
 #include "library/client/PXCHost.h"
 #include "library/client/PXCHostStatus.h"
+#include "library/client/PXCTypes.h"
 #include "library/client/RecordWalk.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
@@ -221,6 +222,22 @@ void ReadHostField(const CPXCXMLElementEx& e, CPXCHost& record)
     // clang-format on
 }
 
+// The core client numbers its modes always 1, auto 2, never 3; restore is only ever requested.
+int32_t ReadRunMode(const CPXCXMLElementEx& e)
+{
+    switch (XmlToLong(&e))
+    {
+    case 1:
+        return PXCRUNMODE_ALWAYS;
+    case 2:
+        return PXCRUNMODE_AUTO;
+    case 3:
+        return PXCRUNMODE_NEVER;
+    default:
+        return 0;
+    }
+}
+
 void ReadStatusField(const CPXCXMLElementEx& e, CPXCHostStatus& record)
 {
     // clang-format off
@@ -228,16 +245,16 @@ void ReadStatusField(const CPXCXMLElementEx& e, CPXCHostStatus& record)
     {
     case XmlHash("network_status"): record.SetNetworkStatus(XmlToLong(&e)); break;
     case XmlHash("task_suspend_reason"): record.SetTaskSuspendReason(XmlToLong(&e)); break;
-    case XmlHash("task_mode"): record.SetTaskMode(XmlToLong(&e)); break;
-    case XmlHash("task_mode_perm"): record.SetTaskModePermanent(XmlToLong(&e)); break;
+    case XmlHash("task_mode"): record.SetTaskMode(ReadRunMode(e)); break;
+    case XmlHash("task_mode_perm"): record.SetTaskModePermanent(ReadRunMode(e)); break;
     case XmlHash("task_mode_delay"): record.SetTaskModeDelay(XmlToULongLong(&e)); break;
     case XmlHash("gpu_suspend_reason"): record.SetGPUSuspendReason(XmlToLong(&e)); break;
-    case XmlHash("gpu_mode"): record.SetGPUMode(XmlToLong(&e)); break;
-    case XmlHash("gpu_mode_perm"): record.SetGPUModePermanent(XmlToLong(&e)); break;
+    case XmlHash("gpu_mode"): record.SetGPUMode(ReadRunMode(e)); break;
+    case XmlHash("gpu_mode_perm"): record.SetGPUModePermanent(ReadRunMode(e)); break;
     case XmlHash("gpu_mode_delay"): record.SetGPUModeDelay(XmlToULongLong(&e)); break;
     case XmlHash("network_suspend_reason"): record.SetNetworkSuspendReason(XmlToLong(&e)); break;
-    case XmlHash("network_mode"): record.SetNetworkMode(XmlToLong(&e)); break;
-    case XmlHash("network_mode_perm"): record.SetNetworkModePermanent(XmlToLong(&e)); break;
+    case XmlHash("network_mode"): record.SetNetworkMode(ReadRunMode(e)); break;
+    case XmlHash("network_mode_perm"): record.SetNetworkModePermanent(ReadRunMode(e)); break;
     case XmlHash("network_mode_delay"): record.SetNetworkModeDelay(XmlToULongLong(&e)); break;
     case XmlHash("disallow_attach"): record.SetAttachDisallowed(XmlToFlag(&e)); break;
     }
@@ -245,31 +262,31 @@ void ReadStatusField(const CPXCXMLElementEx& e, CPXCHostStatus& record)
 }
 } // namespace
 
-void ReadHostInfo(CPXCXMLDocumentEx& document, CPXCHost& record)
+bool ReadHostInfo(CPXCXMLDocumentEx& document, CPXCHost& record)
 {
     record.Clear();
     const CEndTags ends(TAG_HOST_INFO);
-    Walk(document, ends,
-         [&](const CPXCXMLElementEx& e)
-         {
-             if (e.GetNameHash() != TAG_COPROCS)
-             {
-                 ReadHostField(e, record);
-                 return 0u;
-             }
-             if (!HasChildren(e))
-                 return 0u;
-             const uint32_t end = ReadCoprocs(document, ends.Inside(TAG_COPROCS), record);
-             return end == TAG_COPROCS ? 0 : end;
-         });
+    return Walk(document, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    if (e.GetNameHash() != TAG_COPROCS)
+                    {
+                        ReadHostField(e, record);
+                        return 0u;
+                    }
+                    if (!HasChildren(e))
+                        return 0u;
+                    const uint32_t end = ReadCoprocs(document, ends.Inside(TAG_COPROCS), record);
+                    return end == TAG_COPROCS ? 0 : end;
+                }) == TAG_HOST_INFO;
 }
 
-void ReadHostStatus(CPXCXMLDocumentEx& document, CPXCHostStatus& record)
+bool ReadHostStatus(CPXCXMLDocumentEx& document, CPXCHostStatus& record)
 {
-    Walk(document, CEndTags(TAG_CC_STATUS),
-         [&](const CPXCXMLElementEx& e)
-         {
-             ReadStatusField(e, record);
-             return 0u;
-         });
+    return Walk(document, CEndTags(TAG_CC_STATUS),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    ReadStatusField(e, record);
+                    return 0u;
+                }) == TAG_CC_STATUS;
 }

@@ -46,24 +46,24 @@ void ReadTransferField(const CPXCXMLElementEx& e, CPXCTransfer& record)
 }
 } // namespace
 
-void ReadTransfer(CPXCXMLDocumentEx& document, CPXCTransfer& record)
+bool ReadTransfer(CPXCXMLDocumentEx& document, CPXCTransfer& record)
 {
     record.Clear();
-    Walk(document, CEndTags(TAG_FILE_TRANSFER),
-         [&](const CPXCXMLElementEx& e)
-         {
-             ReadTransferField(e, record);
-             return 0u;
-         });
+    return Walk(document, CEndTags(TAG_FILE_TRANSFER),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    ReadTransferField(e, record);
+                    return 0u;
+                }) == TAG_FILE_TRANSFER;
 }
 
-void ReadMessage(CPXCXMLDocumentEx& document, CPXCMessage& record)
+bool ReadMessage(CPXCXMLDocumentEx& document, CPXCMessage& record)
 {
     record.Clear();
-    Walk(document, CEndTags(TAG_MSG),
-         [&](const CPXCXMLElementEx& e)
-         {
-             // clang-format off
+    return Walk(document, CEndTags(TAG_MSG),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
              switch (e.GetNameHash())
              {
              case XmlHash("seqno"): record.SetSequenceNumber(XmlToLong(&e)); break;
@@ -72,18 +72,18 @@ void ReadMessage(CPXCXMLDocumentEx& document, CPXCMessage& record)
              case XmlHash("project"): record.SetProjectName(Hashed(e)); break;
              case XmlHash("body"): record.SetBody(Hashed(e)); break;
              }
-             // clang-format on
-             return 0u;
-         });
+                    // clang-format on
+                    return 0u;
+                }) == TAG_MSG;
 }
 
-void ReadNotification(CPXCXMLDocumentEx& document, CPXCNotification& record)
+bool ReadNotification(CPXCXMLDocumentEx& document, CPXCNotification& record)
 {
     record.Clear();
-    Walk(document, CEndTags(TAG_NOTICE),
-         [&](const CPXCXMLElementEx& e)
-         {
-             // clang-format off
+    return Walk(document, CEndTags(TAG_NOTICE),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
              switch (e.GetNameHash())
              {
              case XmlHash("seqno"): record.SetSequenceNumber(XmlToLong(&e)); break;
@@ -98,7 +98,7 @@ void ReadNotification(CPXCXMLDocumentEx& document, CPXCNotification& record)
              case XmlHash("guid"): record.SetGUID(Hashed(e)); break;
              case XmlHash("feed_url"): record.SetFeedURL(Hashed(e)); break;
              }
-             // clang-format on
-             return 0u;
-         });
+                    // clang-format on
+                    return 0u;
+                }) == TAG_NOTICE;
 }

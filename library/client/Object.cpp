@@ -10,7 +10,13 @@ CObject::CObject()
 
 CObject::~CObject()
 {
-    CLiveObjects::Remove(this);
+    CLiveObjects::Remove(this); // for objects that were not deleted through Delete, such as a test's own
+}
+
+void CObject::Delete(CObject* object)
+{
+    CLiveObjects::Remove(object);
+    delete object;
 }
 
 wxDateTime CObject::GetLastUpdated() const

@@ -22,6 +22,10 @@ public:
     CObject(const CObject&) = delete;
     CObject& operator=(const CObject&) = delete;
 
+    // Deletes an internal object after taking it out of the live set, so that no handle check finds
+    // it while its derived parts are being destroyed.
+    static void Delete(CObject* object);
+
     wxDateTime GetLastUpdated() const;
 
     // Leaves the live set for deferred deletion; family objects announce it first.

@@ -1,14 +1,18 @@
 #include "library/client/ObjectList.h"
 
 #include <algorithm>
+#include <iterator>
+#include <unordered_set>
 
 #include "library/client/Object.h"
 
 CObjectList::~CObjectList()
 {
     wxCriticalSectionLocker lock(m_lock);
+    std::unordered_set<CObject*> deleted; // an object listed twice is deleted once
     for (CObject* object : m_objects)
-        delete object;
+        if (deleted.insert(object).second)
+            CObject::Delete(object);
     m_objects.clear();
 }
 
@@ -33,22 +37,22 @@ size_t CObjectList::GetCount() const
 void CObjectList::Remove(CObject* object)
 {
     wxCriticalSectionLocker lock(m_lock);
-    const auto found = std::find(m_objects.begin(), m_objects.end(), object);
-    if (found == m_objects.end())
-        return;
-    if (static_cast<size_t>(found - m_objects.begin()) < m_cursor.next)
-        --m_cursor.next;
-    m_objects.erase(found);
-    const auto range = m_index.equal_range(object->GetListKey());
-    for (auto it = range.first; it != range.second; ++it)
+    const size_t cursor = m_cursor.next;
+    size_t kept = 0;
+    for (size_t at = 0; at < m_objects.size(); ++at)
     {
-        if (it->second == object)
-        {
-            m_index.erase(it);
-            break;
-        }
+        if (m_objects[at] != object)
+            m_objects[kept++] = m_objects[at];
+        else if (at < cursor)
+            --m_cursor.next;
     }
-    object->Recycle(); // once: a second retirement would free it twice
+    if (kept == m_objects.size())
+        return;
+    m_objects.resize(kept);
+    const auto range = m_index.equal_range(object->GetListKey());
+    for (auto it = range.first; it != range.second;)
+        it = it->second == object ? m_index.erase(it) : std::next(it);
+    object->Recycle(); // once however often it was listed: a second retirement would free it twice
 }
 
 size_t CObjectList::IndexOf(CObject* object) const

@@ -36,7 +36,7 @@ CPXCClient::~CPXCClient()
     wxCriticalSectionLocker lock(g_libraryLock);
     if (--g_facadeCount > 0)
         return;
-    g_clientState.load()->SetShuttingDown();
+    g_eventManager.load()->SetShuttingDown();
     delete g_stateManager.exchange(nullptr);
     delete g_rpcManager.exchange(nullptr);
     delete g_eventManager.exchange(nullptr);

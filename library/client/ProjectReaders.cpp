@@ -123,41 +123,41 @@ uint32_t ReadPlatforms(CPXCXMLDocumentEx& document, const CEndTags& itemEnds, CP
 // The containers gui_urls, rsc_backoff_time and rsc_backoff_interval are not walked into: an empty one is reported
 // without its end tag, and a walk into it would take the project's later fields. Their children pass through here
 // instead: each gui_url is a link, and the backoffs' name and value are no fields of the project.
-void ReadProject(CPXCXMLDocumentEx& document, CPXCProject& record)
+bool ReadProject(CPXCXMLDocumentEx& document, CPXCProject& record)
 {
     record.Clear();
     const CEndTags ends(TAG_PROJECT);
-    Walk(document, ends,
-         [&](const CPXCXMLElementEx& e)
-         {
-             if (e.GetNameHash() == TAG_GUI_URL)
-                 return ReadLink(document, ends, e, record);
-             ReadProjectField(e, record);
-             return 0u;
-         });
+    return Walk(document, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    if (e.GetNameHash() == TAG_GUI_URL)
+                        return ReadLink(document, ends, e, record);
+                    ReadProjectField(e, record);
+                    return 0u;
+                }) == TAG_PROJECT;
 }
 
-void ReadProjectListItem(CPXCXMLDocumentEx& document, CPXCProjectListItem& record)
+bool ReadProjectListItem(CPXCXMLDocumentEx& document, CPXCProjectListItem& record)
 {
     record.Clear();
     const CEndTags ends(TAG_PROJECT);
-    Walk(document, ends,
-         [&](const CPXCXMLElementEx& e)
-         {
-             if (e.GetNameHash() == TAG_PLATFORMS)
-                 return HasChildren(e) ? ReadPlatforms(document, ends, record) : 0u;
-             ReadListItemField(e, record);
-             return 0u;
-         });
+    return Walk(document, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    if (e.GetNameHash() == TAG_PLATFORMS)
+                        return HasChildren(e) ? ReadPlatforms(document, ends, record) : 0u;
+                    ReadListItemField(e, record);
+                    return 0u;
+                }) == TAG_PROJECT;
 }
 
-void ReadProjectStatistic(CPXCXMLDocumentEx& document, CPXCProjectStatistic& record)
+bool ReadProjectStatistic(CPXCXMLDocumentEx& document, CPXCProjectStatistic& record)
 {
     record.Clear();
-    Walk(document, CEndTags(TAG_DAILY_STATISTICS),
-         [&](const CPXCXMLElementEx& e)
-         {
-             // clang-format off
+    return Walk(document, CEndTags(TAG_DAILY_STATISTICS),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
              switch (e.GetNameHash())
              {
              case XmlHash("host_expavg_credit"): record.SetHostAverageCredit(XmlToDouble(&e)); break;
@@ -166,7 +166,7 @@ void ReadProjectStatistic(CPXCXMLDocumentEx& document, CPXCProjectStatistic& rec
              case XmlHash("user_total_credit"): record.SetUserTotalCredit(XmlToDouble(&e)); break;
              case XmlHash("day"): record.SetDay(XmlToULongLong(&e)); break;
              }
-             // clang-format on
-             return 0u;
-         });
+                    // clang-format on
+                    return 0u;
+                }) == TAG_DAILY_STATISTICS;
 }

@@ -58,6 +58,16 @@ public:
         out = static_cast<const Record&>(*this);
     }
 
+    // Gives a message or notice that was merged before its project existed that project's handle.
+    void LinkProject(PXCPROJECT project)
+    {
+        CObjectLocker lock(m_lock);
+        if (this->GetProjectHandle())
+            return;
+        this->SetProjectHandle(project);
+        Fire(Events::Update());
+    }
+
     // Runs read(record) under the object's lock, for a few fields without a whole copy.
     template <class Reader> auto Read(Reader&& read) const
     {

@@ -32,7 +32,7 @@ void CRetiredObjects::Purge(const wxDateTime& now)
         g_retired.erase(keep, g_retired.end());
     }
     for (CObject* object : expired)
-        delete object;
+        CObject::Delete(object);
 }
 
 void CRetiredObjects::DeleteAll()

@@ -86,32 +86,32 @@ void ReadTaskInstanceField(const CPXCXMLElementEx& e, CPXCTaskInstance& record)
 }
 } // namespace
 
-void ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record)
+bool ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record)
 {
     record.Clear();
-    Walk(document, CEndTags(TAG_APP),
-         [&](const CPXCXMLElementEx& e)
-         {
-             // clang-format off
+    return Walk(document, CEndTags(TAG_APP),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
              switch (e.GetNameHash())
              {
              case XmlHash("name"): record.SetName(Hashed(e)); break;
              case XmlHash("user_friendly_name"): record.SetUserFriendlyName(Hashed(e)); break;
              case XmlHash("non_cpu_intensive"): record.SetNonCPUIntensive(XmlToFlag(&e)); break;
              }
-             // clang-format on
-             return 0u;
-         });
+                    // clang-format on
+                    return 0u;
+                }) == TAG_APP;
 }
 
-void ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record)
+bool ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record)
 {
     record.Clear();
     const CEndTags ends(TAG_APP_VERSION);
-    Walk(document, ends,
-         [&](const CPXCXMLElementEx& e)
-         {
-             // clang-format off
+    return Walk(document, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
              switch (e.GetNameHash())
              {
              case XmlHash("app_name"): record.SetAppName(Hashed(e)); break;
@@ -120,19 +120,19 @@ void ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record)
              case TAG_FILE_REF: return Skip(document, ends, e, TAG_FILE_REF);
              case TAG_COPROC: return Skip(document, ends, e, TAG_COPROC);
              }
-             // clang-format on
-             return 0u;
-         });
+                    // clang-format on
+                    return 0u;
+                }) == TAG_APP_VERSION;
 }
 
-void ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record)
+bool ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record)
 {
     record.Clear();
     const CEndTags ends(TAG_WORKUNIT);
-    Walk(document, ends,
-         [&](const CPXCXMLElementEx& e)
-         {
-             // clang-format off
+    return Walk(document, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
              switch (e.GetNameHash())
              {
              case XmlHash("app_name"): record.SetAppName(Hashed(e)); break;
@@ -143,18 +143,18 @@ void ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record)
              case XmlHash("rsc_fpops_est"): record.SetFLOPsEstimate(XmlToULongLong(&e)); break;
              case TAG_FILE_REF: return Skip(document, ends, e, TAG_FILE_REF);
              }
-             // clang-format on
-             return 0u;
-         });
+                    // clang-format on
+                    return 0u;
+                }) == TAG_WORKUNIT;
 }
 
-void ReadTaskInstance(CPXCXMLDocumentEx& document, CPXCTaskInstance& record)
+bool ReadTaskInstance(CPXCXMLDocumentEx& document, CPXCTaskInstance& record)
 {
     record.Clear();
-    Walk(document, CEndTags(TAG_RESULT),
-         [&](const CPXCXMLElementEx& e)
-         {
-             ReadTaskInstanceField(e, record);
-             return 0u;
-         });
+    return Walk(document, CEndTags(TAG_RESULT),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    ReadTaskInstanceField(e, record);
+                    return 0u;
+                }) == TAG_RESULT;
 }

@@ -10,12 +10,13 @@ class CPXCXMLDocumentEx;
 // reads up to its end tag. The project URL of apps, app versions and tasks is not in their elements: the caller
 // sets it after reading, from the project element before them. The texts of a record read point into the
 // reply until the record is copied (see CPXCHashedString).
+// Each returns false when the text ended before its end tag: the record is partial and must not be merged.
 
 // app, from get_state.
-void ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record);
+bool ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record);
 // app_version, from get_state; its file_ref and coproc children are skipped.
-void ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record);
+bool ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record);
 // workunit, from get_state; its file_ref children are skipped.
-void ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record);
+bool ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record);
 // result, from get_state and get_results; the children of active_task count as the result's own.
-void ReadTaskInstance(CPXCXMLDocumentEx& document, CPXCTaskInstance& record);
+bool ReadTaskInstance(CPXCXMLDocumentEx& document, CPXCTaskInstance& record);

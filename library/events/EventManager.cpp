@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "library/client/ClientState.h"
-#include "library/client/PXCClient.h"
+#include "library/client/Object.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -89,8 +88,7 @@ int CEventManager::Unregister(wxEvtHandler* handler, wxEventType type, PXCHOST h
 
 bool CEventManager::Fire(wxEventType type, PXCHOST host, const CObject* object)
 {
-    const CClientState* state = CPXCClient::GetClientState();
-    if (!state || state->IsShuttingDown())
+    if (m_shuttingDown)
         return false;
 
     bool matched = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <unordered_map>
 #include <vector>
 
@@ -30,6 +31,8 @@ public:
     int Unregister(wxEvtHandler* handler, wxEventType type, PXCHOST host = nullptr, const void* object = nullptr);
     bool Fire(wxEventType type, PXCHOST host, const CObject* object);
     std::vector<CFiredEvent> TakeFiredEvents();
+    // From now on Fire raises and records nothing: the library is being torn down.
+    void SetShuttingDown() { m_shuttingDown = true; }
 
 private:
     struct CRegistration
@@ -42,6 +45,7 @@ private:
     };
     using EventFactory = wxEvent* (*)(wxEventType type, const CObject* subject);
 
+    std::atomic<bool> m_shuttingDown{false};
     std::unordered_map<wxEventType, EventFactory> m_factories; // set once by the constructor
     wxCriticalSection m_registrationsLock;                     // guards m_registrations
     std::vector<CRegistration> m_registrations;

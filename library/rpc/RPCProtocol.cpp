@@ -57,7 +57,10 @@ PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCPr
     if (result == PXCERR_SOCKET_ERROR || result == PXCERR_NOT_CONNECTED)
         host->SetDisconnectedIfConnected();
 
-    profile.Record(start, requestLength, replyLength);
+    // The profile's last start tells the garbage collector that the model was confirmed then: only a
+    // reply that was merged whole may say so.
+    if (result == PXCERR_SUCCESS || m_replyMerged)
+        profile.Record(start, requestLength, replyLength);
     return result;
 }
 

@@ -39,6 +39,9 @@ protected:
     PXCERRCODE ExecuteUnchecked(CHost* host, int connectionIndex);
 
     wxString m_errorMessage; // text of the reply's last error element
+    // Set by a synchronization whose reply was merged whole though it named objects the model lacks (its
+    // result is then PXCERR_FAILURE): the exchange still confirmed every object it reported.
+    bool m_replyMerged = false;
 
 private:
     const wxString m_name;

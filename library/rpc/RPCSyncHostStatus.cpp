@@ -2,6 +2,7 @@
 
 #include "library/client/Host.h"
 #include "library/client/HostReaders.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -10,6 +11,8 @@ CRPCSyncHostStatus::CRPCSyncHostStatus() : CRPCProtocol(wxS("get_cc_status"), wx
 
 PXCERRCODE CRPCSyncHostStatus::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     CHostStatus& status = host->GetStatus();
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
@@ -19,11 +22,14 @@ PXCERRCODE CRPCSyncHostStatus::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("cc_status"))
             continue;
         CPXCHostStatus fresh;
-        ReadHostStatus(document, fresh);
+        if (!ReadHostStatus(document, fresh))
+            return PXCERR_FAILURE; // the text ended inside the record
         // The chain is set once with the host and never changes, so it is read without the lock.
         fresh.SetHostHandle(status.GetHostHandle());
         fresh.SetHostStatusHandle(status.GetHostStatusHandle());
         status.UpdateIfChanged(fresh);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     return PXCERR_SUCCESS;
 }

@@ -4,6 +4,7 @@
 #include "library/client/Message.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -21,6 +22,8 @@ wxString CRPCSyncMessages::BuildRequest() const
 
 PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     bool any = false;
     int32_t last = 0;
     CPXCXMLDocumentEx document;
@@ -31,13 +34,20 @@ PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("msg"))
             continue;
         CPXCMessage record;
-        ReadMessage(document, record);
+        if (!ReadMessage(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         record.SetHostHandle(ToHandle<PXCHOST>(host));
-        record.SetProjectHandle(FindProjectByName(*host, record.GetProjectNameHash()));
-        Merge<CMessage>(host->GetMessages(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        const PXCPROJECT project = FindProjectByName(*host, record.GetProjectNameHash());
+        record.SetProjectHandle(project);
+        CMessage* object =
+            Merge<CMessage>(host->GetMessages(), static_cast<uint32_t>(record.GetSequenceNumber()), record);
+        if (!project)
+            LinkToNamedProject(*host, *object); // get_state may have created the project meanwhile
         last = record.GetSequenceNumber();
         any = true;
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     if (any)
         host->SetLastMessageSeqno(last);
     FireBulkUpdate(wxEVT_PXC_MESSAGE_BULKUPDATE, *host);

@@ -5,6 +5,7 @@
 #include "library/client/RecordWalk.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -16,7 +17,10 @@ CRPCSyncProjectStatistics::CRPCSyncProjectStatistics()
 
 PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
+    bool cut = false;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
     CPXCXMLElementEx element;
@@ -36,7 +40,12 @@ PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& re
                  case XmlHash("daily_statistics"):
                  {
                      CPXCProjectStatistic record;
-                     ReadProjectStatistic(document, record); // read even without a project, to skip it
+                     // read even without a project, to skip it
+                     if (!ReadProjectStatistic(document, record))
+                     {
+                         cut = true; // the text has ended, and with it the walk
+                         return 0u;
+                     }
                      if (!project)
                          break;
                      record.SetHostHandle(ToHandle<PXCHOST>(host));
@@ -52,6 +61,9 @@ PXCERRCODE CRPCSyncProjectStatistics::ParseReply(CHost* host, std::u16string& re
                  return 0u;
              });
     }
+    if (cut || !document.ReachedEnd())
+        return PXCERR_FAILURE; // the text ended inside a record, or a NUL stopped the walk
     FireBulkUpdate(wxEVT_PXC_PROJECTSTATISTIC_BULKUPDATE, *host);
+    m_replyMerged = true;
     return result;
 }

@@ -6,6 +6,8 @@
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
 #include "library/client/HostReaders.h"
+#include "library/client/Message.h"
+#include "library/client/Notification.h"
 #include "library/client/ProjectReaders.h"
 #include "library/client/RecordWalk.h"
 #include "library/client/Task.h"
@@ -13,6 +15,7 @@
 #include "library/client/TaskReaders.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -60,7 +63,11 @@ public:
     void Project(CPXCXMLDocumentEx& document)
     {
         CPXCProject record;
-        ReadProject(document, record);
+        if (!ReadProject(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         record.SetHostHandle(Host());
         m_project = Merge<CProject>(m_host.GetProjects(), record.GetMasterURLHash(), record);
         m_projectURL = StringToUtf16(record.GetMasterURL());
@@ -70,7 +77,11 @@ public:
     void App(CPXCXMLDocumentEx& document)
     {
         CPXCApp record;
-        ReadApp(document, record);
+        if (!ReadApp(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         Own(record);
         Merge<CApp>(m_host.GetApps(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
     }
@@ -78,7 +89,11 @@ public:
     void AppVersion(CPXCXMLDocumentEx& document)
     {
         CPXCAppVersion record;
-        ReadAppVersion(document, record);
+        if (!ReadAppVersion(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         const uint32_t url = record.GetProjectURLHash();
@@ -100,7 +115,11 @@ public:
     void Task(CPXCXMLDocumentEx& document)
     {
         CPXCTask record;
-        ReadTask(document, record);
+        if (!ReadTask(document, record))
+        {
+            m_cut = true;
+            return;
+        }
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         Merge<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
@@ -110,7 +129,11 @@ public:
     bool TaskInstance(CPXCXMLDocumentEx& document)
     {
         CPXCTaskInstance record;
-        ReadTaskInstance(document, record);
+        if (!ReadTaskInstance(document, record))
+        {
+            m_cut = true;
+            return true; // reported by IsCut, not as an unknown owner
+        }
         const uint32_t url = record.GetProjectURLHash();
         const CTask* task =
             m_host.GetTasks().FindKey<CTask>(PairKey(url, record.GetTaskNameHash()), [](const CTask&) { return true; });
@@ -137,6 +160,9 @@ public:
         return true;
     }
 
+    // True once a record ended with the text instead of its end tag; it was not merged.
+    bool IsCut() const { return m_cut; }
+
 private:
     PXCHOST Host() const { return ToHandle<PXCHOST>(&m_host); }
 
@@ -156,6 +182,7 @@ private:
     CProject* m_project = nullptr;
     std::u16string m_projectURL;
     uint32_t m_projectURLHash = 0;
+    bool m_cut = false;
 };
 } // namespace
 
@@ -163,6 +190,8 @@ CRPCSyncState::CRPCSyncState() : CRPCProtocol(wxS("get_state"), wxS("CRPCSyncSta
 
 PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CStateMerge merge(*host);
     CPXCHashedString platformName;
@@ -177,7 +206,8 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
         case XmlHash("host_info"):
         {
             CPXCHost record;
-            ReadHostInfo(document, record);
+            if (!ReadHostInfo(document, record))
+                return PXCERR_FAILURE; // the text ended inside the record
             host->RefreshHostInfo(record);
             break;
         }
@@ -205,10 +235,15 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
             break;
         }
     }
+    if (merge.IsCut() || !document.ReachedEnd())
+        return PXCERR_FAILURE; // the text ended inside a record, or a NUL stopped the walk
     host->StorePlatforms(platformName, platforms);
+    LinkListToNamedProjects<CMessage>(*host, host->GetMessages());
+    LinkListToNamedProjects<CNotification>(*host, host->GetNotifications());
     for (wxEventType type : std::initializer_list<wxEventType>{
              wxEVT_PXC_HOST_BULKUPDATE, wxEVT_PXC_PROJECT_BULKUPDATE, wxEVT_PXC_APP_BULKUPDATE,
              wxEVT_PXC_APPVERSION_BULKUPDATE, wxEVT_PXC_TASK_BULKUPDATE, wxEVT_PXC_TASKINSTANCE_BULKUPDATE})
         FireBulkUpdate(type, *host);
+    m_replyMerged = true;
     return result;
 }

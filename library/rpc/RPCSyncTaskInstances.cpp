@@ -4,6 +4,7 @@
 #include "library/client/TaskReaders.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
+#include "library/rpc/SyncReplyCheck.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -18,6 +19,8 @@ wxString CRPCSyncTaskInstances::BuildRequest() const
 
 PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
 {
+    if (const PXCERRCODE refused = CheckSyncReply(reply))
+        return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
@@ -27,7 +30,8 @@ PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
         if (element.GetNameHash() != XmlHash("result"))
             continue;
         CPXCTaskInstance record;
-        ReadTaskInstance(document, record);
+        if (!ReadTaskInstance(document, record))
+            return PXCERR_FAILURE; // the text ended inside the record
         const CProject* project = FindProjectByURL(*host, record.GetProjectURLHash());
         // A new instance names no application; get_state, which this failure requests, creates it.
         CTaskInstance* existing = project ? host->GetTaskInstances().FindKey<CTaskInstance>(
@@ -51,6 +55,9 @@ PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
         record.SetOwnHandle(existing);
         existing->UpdateIfChanged(record);
     }
+    if (!document.ReachedEnd())
+        return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     FireBulkUpdate(wxEVT_PXC_TASKINSTANCE_BULKUPDATE, *host);
+    m_replyMerged = true;
     return result;
 }

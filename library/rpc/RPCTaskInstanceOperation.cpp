@@ -14,5 +14,5 @@ PXCERRCODE CRPCTaskInstanceOperation::ExecuteWith(CHost* host, int connectionInd
 
 wxString CRPCTaskInstanceOperation::BuildRequest() const
 {
-    return BuildTargetRequest(*this, m_projectURL, m_name);
+    return BuildTargetRequest(*this, m_projectURL, wxS("name"), m_name);
 }

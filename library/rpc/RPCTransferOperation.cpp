@@ -14,5 +14,5 @@ PXCERRCODE CRPCTransferOperation::ExecuteWith(CHost* host, int connectionIndex, 
 
 wxString CRPCTransferOperation::BuildRequest() const
 {
-    return BuildTargetRequest(*this, m_projectURL, m_fileName);
+    return BuildTargetRequest(*this, m_projectURL, wxS("filename"), m_fileName);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "library/client/Host.h"
 #include "library/client/ObjectList.h"
@@ -56,6 +57,28 @@ inline PXCPROJECT FindProjectByName(CHost& host, uint32_t projectNameHash)
         [&](const CProject& candidate)
         { return candidate.Read([&](const CPXCProject& r) { return r.GetProjectNameHash() == projectNameHash; }); });
     return ToHandle<PXCPROJECT>(project);
+}
+
+// Links a message or notice that names a project of the host but has no handle yet: it was merged before
+// get_state created the project. Both get_state (after creating projects) and the merge of the message
+// itself (after appending it) try, so that one of them sees the other whichever runs first.
+template <class Internal> void LinkToNamedProject(CHost& host, Internal& object)
+{
+    const uint32_t nameHash =
+        object.Read([](const auto& r) { return r.GetProjectHandle() ? 0 : r.GetProjectNameHash(); });
+    if (nameHash == 0)
+        return;
+    if (const PXCPROJECT project = FindProjectByName(host, nameHash))
+        object.LinkProject(project);
+}
+
+// LinkToNamedProject for every object of a message or notice list.
+template <class Internal> void LinkListToNamedProjects(CHost& host, CObjectList& list)
+{
+    std::vector<CObject*> objects;
+    list.Snapshot(objects);
+    for (CObject* object : objects)
+        LinkToNamedProject(host, *static_cast<Internal*>(object));
 }
 
 inline void FireBulkUpdate(wxEventType type, CHost& host)

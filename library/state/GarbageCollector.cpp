@@ -131,6 +131,7 @@ void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, co
     const CRPCProfile* rpc = m_host->FindRPCProfile(SyncRPCName(kind));
     if (!rpc)
         return;
+    // The profile records only exchanges whose reply was merged whole: a refused or cut one confirmed nothing.
     const wxDateTime completed = rpc->GetLastStart();
     if (!completed.IsValid())
         return;

@@ -24,6 +24,9 @@ public:
     void SetDocument(char16_t* text, size_t length);
 
     bool GetNextElement(CPXCXMLElementEx& element);
+    // After GetNextElement returned false: true when the walk came to the end of the text, false when it
+    // stopped at a NUL inside it.
+    bool ReachedEnd() const { return m_cursor == m_end; }
     int ParseElement(CPXCXMLElementEx& element);
     int ParseAttribute(CPXCXMLAttributeEx& attribute);
 

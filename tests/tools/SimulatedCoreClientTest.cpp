@@ -309,8 +309,9 @@ TEST_F(SimulatedCoreClientTest, TransferControlsRetryAndAbort)
         return std::string();
     };
 
-    // The program names the file with <name>; the core client's own element is <filename>.
-    EXPECT_TRUE(Contains(client->Call(Control("retry_file_transfer", url, file)), "<success/>"));
+    EXPECT_TRUE(Contains(client->Call(Control("retry_file_transfer", url, file)), "<error>Missing filename</error>"))
+        << "like the core client, a file named by <name> is not found";
+    EXPECT_TRUE(Contains(client->Call(Control("retry_file_transfer", url, file, "filename")), "<success/>"));
     EXPECT_TRUE(Contains(find(), "<file_xfer>"));
     EXPECT_TRUE(Contains(client->Call(Control("abort_file_transfer", url, file, "filename")), "<success/>"));
     EXPECT_TRUE(find().empty());

@@ -458,13 +458,14 @@ void CSimulatedCoreClient::Control(HostSlot& slot, std::string_view tag, std::st
         error = ControlError(host.AbortResult(ElementText(request, "project_url"), ElementText(request, "name")));
     else if (tag == "retry_file_transfer" || tag == "abort_file_transfer")
     {
-        // The core client names the file with <filename>; the program sends <name>.
-        std::string_view file = ElementText(request, "filename");
-        if (file.empty())
-            file = ElementText(request, "name");
+        // As the core client: the file is named by <filename> only.
+        const std::string_view file = ElementText(request, "filename");
         const std::string_view url = ElementText(request, "project_url");
-        error =
-            ControlError(tag == "retry_file_transfer" ? host.RetryTransfer(url, file) : host.AbortTransfer(url, file));
+        if (file.empty())
+            error = "Missing filename";
+        else
+            error = ControlError(tag == "retry_file_transfer" ? host.RetryTransfer(url, file)
+                                                              : host.AbortTransfer(url, file));
     }
     else
         error = "unrecognized op";

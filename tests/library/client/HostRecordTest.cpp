@@ -176,7 +176,7 @@ const std::string CC_STATUS = R"(<boinc_gui_rpc_reply>
    <gpu_mode_perm>3</gpu_mode_perm>
    <gpu_mode_delay>600.000000</gpu_mode_delay>
    <network_suspend_reason>2048</network_suspend_reason>
-   <network_mode>4</network_mode>
+   <network_mode>2</network_mode>
    <network_mode_perm>1</network_mode_perm>
    <network_mode_delay>7200.000000</network_mode_delay>
    <disallow_attach>1</disallow_attach>
@@ -616,16 +616,16 @@ TEST(HostStatusRecordTest, ReadsEveryField)
     } fields[] = {
         {"network_status", status.GetNetworkStatus(), 2},
         {"task_suspend_reason", status.GetTaskSuspendReason(), 4},
-        {"task_mode", status.GetTaskMode(), 3},
-        {"task_mode_perm", status.GetTaskModePermanent(), 1},
+        {"task_mode", status.GetTaskMode(), PXCRUNMODE_NEVER},
+        {"task_mode_perm", status.GetTaskModePermanent(), PXCRUNMODE_ALWAYS},
         {"task_mode_delay", static_cast<int64_t>(status.GetTaskModeDelay()), 3540},
         {"gpu_suspend_reason", status.GetGPUSuspendReason(), 2},
-        {"gpu_mode", status.GetGPUMode(), 2},
-        {"gpu_mode_perm", status.GetGPUModePermanent(), 3},
+        {"gpu_mode", status.GetGPUMode(), PXCRUNMODE_AUTO},
+        {"gpu_mode_perm", status.GetGPUModePermanent(), PXCRUNMODE_NEVER},
         {"gpu_mode_delay", static_cast<int64_t>(status.GetGPUModeDelay()), 600},
         {"network_suspend_reason", status.GetNetworkSuspendReason(), 2048},
-        {"network_mode", status.GetNetworkMode(), 4},
-        {"network_mode_perm", status.GetNetworkModePermanent(), 1},
+        {"network_mode", status.GetNetworkMode(), PXCRUNMODE_AUTO},
+        {"network_mode_perm", status.GetNetworkModePermanent(), PXCRUNMODE_ALWAYS},
         {"network_mode_delay", static_cast<int64_t>(status.GetNetworkModeDelay()), 7200},
         {"disallow_attach", status.IsAttachDisallowed(), 1},
     };
@@ -643,11 +643,17 @@ TEST(HostStatusRecordTest, AllowLists)
         Getter get;
         int32_t expected;
     } cases[] = {
+        // the core client's always 1, auto 2, never 3 in the library's numbers; it never sends restore
+        {"task_mode", "1", &CPXCHostStatus::GetTaskMode, PXCRUNMODE_ALWAYS},
+        {"task_mode", "2", &CPXCHostStatus::GetTaskMode, PXCRUNMODE_AUTO},
+        {"task_mode", "3", &CPXCHostStatus::GetTaskMode, PXCRUNMODE_NEVER},
+        {"task_mode", "4", &CPXCHostStatus::GetTaskMode, 0},
         {"task_mode", "5", &CPXCHostStatus::GetTaskMode, 0},
-        {"task_mode", "4", &CPXCHostStatus::GetTaskMode, 4},
         {"task_mode", "0", &CPXCHostStatus::GetTaskMode, 0},
         {"gpu_mode_perm", "-1", &CPXCHostStatus::GetGPUModePermanent, 0},
-        {"network_mode", "1", &CPXCHostStatus::GetNetworkMode, 1},
+        {"gpu_mode", "3", &CPXCHostStatus::GetGPUMode, PXCRUNMODE_NEVER},
+        {"network_mode", "3", &CPXCHostStatus::GetNetworkMode, PXCRUNMODE_NEVER},
+        {"network_mode_perm", "2", &CPXCHostStatus::GetNetworkModePermanent, PXCRUNMODE_AUTO},
         {"task_suspend_reason", "3", &CPXCHostStatus::GetTaskSuspendReason, 0},
         {"task_suspend_reason", "512", &CPXCHostStatus::GetTaskSuspendReason, 512},
         {"task_suspend_reason", "1", &CPXCHostStatus::GetTaskSuspendReason, 1},

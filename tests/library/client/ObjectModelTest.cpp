@@ -98,6 +98,49 @@ TEST_F(ObjectModelTest, RecycledObjectStaysReadableUntilPurgedThenItsHandleIsRef
     EXPECT_EQ(PXCERR_TASK_NOT_FOUND, State().GetTask(handle, &copy));
 }
 
+// A task that asks for its own handle while it is being destroyed, as another thread might.
+class CProbeTask : public CTask
+{
+public:
+    using CTask::CTask;
+    ~CProbeTask() override
+    {
+        CPXCTask copy;
+        s_readWhileDestroyed = CPXCClient::GetClientState()->GetTask(ToHandle<PXCTASK>(this), &copy);
+    }
+    static PXCERRCODE s_readWhileDestroyed;
+};
+PXCERRCODE CProbeTask::s_readWhileDestroyed = PXCERR_SUCCESS;
+
+TEST_F(ObjectModelTest, APurgedObjectLeavesTheLiveSetBeforeItIsDestroyed)
+{
+    CPXCTask record;
+    record.SetHostHandle(m_host);
+    auto* task = new CProbeTask(record);
+    Host().GetTasks().Append(task);
+    Host().GetTasks().Remove(task);
+    CRetiredObjects::Purge(wxDateTime::UNow() + wxTimeSpan::Seconds(10));
+    EXPECT_EQ(PXCERR_TASK_NOT_FOUND, CProbeTask::s_readWhileDestroyed);
+}
+
+TEST_F(ObjectModelTest, AnObjectListedTwiceLeavesEveryEntryAndIsRecycledOnce)
+{
+    CTask* twice = AddTask();
+    CTask* other = AddTask();
+    Host().GetTasks().Append(twice);
+    m_recorder.Drain();
+    const size_t deletesBefore = m_recorder.DrainTypes().size();
+    const size_t retiredBefore = CRetiredObjects::GetCount();
+
+    Host().GetTasks().Remove(twice);
+    std::vector<CObject*> left;
+    Host().GetTasks().Snapshot(left);
+    EXPECT_EQ(std::vector<CObject*>{other}, left);
+    EXPECT_EQ(deletesBefore + 1, m_recorder.DrainTypes().size());
+    EXPECT_EQ(wxEVT_PXC_TASK_DELETE, m_recorder.DrainTypes().back());
+    EXPECT_EQ(retiredBefore + 1, CRetiredObjects::GetCount());
+}
+
 TEST_F(ObjectModelTest, HandleOfAnotherFamilyOrNullIsNotFoundAndNullRecordIsInvalid)
 {
     CTask* task = AddTask();

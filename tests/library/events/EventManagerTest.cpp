@@ -115,7 +115,7 @@ TEST_F(EventManagerTest, NothingIsRaisedWhileShuttingDown)
 {
     CEventRecorder recorder;
     Events().Register(&recorder, wxEVT_PXC_HOST_UPDATE);
-    CPXCClient::GetClientState()->SetShuttingDown();
+    Events().SetShuttingDown();
     EXPECT_FALSE(Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostA, nullptr));
     EXPECT_TRUE(recorder.Drain().empty());
     EXPECT_TRUE(Events().TakeFiredEvents().empty());

@@ -124,26 +124,30 @@ TEST_F(RealClientTest, AStateSynchronizationFillsTheHostAndTheMessagesFollow)
     EXPECT_FALSE(last.GetBody().empty());
 }
 
-TEST_F(RealClientTest, TheRunModeMovesTheTaskModeOfTheStatus)
+TEST_F(RealClientTest, TheRunAndNetworkModesReadBackAsSet)
 {
     PXCHOST host = nullptr;
     ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
     CClientState& state = *CPXCClient::GetClientState();
     CEventRecorder updates;
     CPXCClient::GetEventManager()->Register(&updates, wxEVT_PXC_HOSTSTATUS_UPDATE, host);
-    // cc_status reports the client's own mode numbers (never is 3 there); the status keeps them as sent.
-    std::vector<int32_t> modes;
-    for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_ALWAYS})
+    const struct
     {
-        ASSERT_EQ(PXCERR_SUCCESS, state.SetRunMode(host, mode));
-        const size_t before = updates.Drain().size();
-        CPXCHostStatus status;
-        ASSERT_EQ(PXCERR_SUCCESS, state.GetHostStatus(host, &status, true, false));
-        modes.push_back(status.GetTaskMode());
-        EXPECT_EQ(before + 1, updates.Drain().size()) << mode;
-    }
-    EXPECT_NE(PXCRUNMODE_ALWAYS, modes[0]);
-    EXPECT_EQ(PXCRUNMODE_ALWAYS, modes[1]);
+        const char* kind;
+        PXCERRCODE (CClientState::*set)(PXCHOST, int32_t);
+        int32_t (CPXCHostStatus::*get)() const;
+    } kinds[] = {{"run", &CClientState::SetRunMode, &CPXCHostStatus::GetTaskMode},
+                 {"network", &CClientState::SetNetworkMode, &CPXCHostStatus::GetNetworkMode}};
+    for (const auto& k : kinds)
+        for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_AUTO, PXCRUNMODE_ALWAYS})
+        {
+            ASSERT_EQ(PXCERR_SUCCESS, (state.*k.set)(host, mode)) << k.kind << " " << mode;
+            const size_t before = updates.Drain().size();
+            CPXCHostStatus status;
+            ASSERT_EQ(PXCERR_SUCCESS, state.GetHostStatus(host, &status, true, false));
+            EXPECT_EQ(mode, (status.*k.get)()) << k.kind << " " << mode;
+            EXPECT_EQ(before + 1, updates.Drain().size()) << k.kind << " " << mode;
+        }
 }
 
 TEST_F(RealClientTest, ARefusedRequestBringsGetStateOnTheNextPass)

@@ -48,7 +48,7 @@ uint64_t Utf16Length(const std::string& utf8)
 TEST_F(RPCTest, PlainRequestTextAndProfile)
 {
     ConnectOrFail();
-    m_fake->SetReply("get_host_info", "<host_info>\n</host_info>\n");
+    m_fake->SetReply("get_host_info", "<host_info>\n<p_ncpus>4</p_ncpus>\n</host_info>\n");
 
     CRPCSyncHost rpc;
     ASSERT_EQ(PXCERR_SUCCESS, rpc.Execute(m_host.get(), BACKGROUND));
@@ -65,7 +65,8 @@ TEST_F(RPCTest, PlainRequestTextAndProfile)
     uint64_t request, reply;
     profile->GetLastLengths(request, reply);
     EXPECT_EQ(expected.size(), request);
-    EXPECT_EQ(CFakeCoreClient::FrameReply("<host_info>\n</host_info>\n").size(), reply); // with its U+0003
+    EXPECT_EQ(CFakeCoreClient::FrameReply("<host_info>\n<p_ncpus>4</p_ncpus>\n</host_info>\n").size(),
+              reply); // with its U+0003
     EXPECT_GE(rpc.GetReply().capacity(), 1280u);
 }
 
@@ -151,7 +152,7 @@ TEST_F(RPCTest, PeerClosingBeforeTheTerminatorDisconnectsTheHostOnce)
     CRPCProtocol second(wxS("probe"), wxS("CRPCProbe"));
     EXPECT_EQ(PXCERR_NOT_CONNECTED, second.Execute(m_host.get(), CONTROL));
     EXPECT_EQ(std::vector<wxEventType>{wxEVT_PXC_HOST_DISCONNECTED}, TakeEvents());
-    EXPECT_EQ(1u, m_host->FindRPCProfile(wxS("CRPCProbe"))->GetCount()); // the failed exchange counts
+    EXPECT_EQ(0u, m_host->FindRPCProfile(wxS("CRPCProbe"))->GetCount()); // a failed exchange is not counted
 }
 
 TEST_F(RPCTest, SilentPeerTimesOutAfterTenSeconds)

@@ -41,7 +41,8 @@ TEST_F(RPCTest, HostStatusUpdatesOnlyWhenItChanged)
     {
         int32_t taskMode;
         size_t updates;
-    } cases[] = {{2, 1}, {2, 0}, {3, 1}};
+        int32_t stored;
+    } cases[] = {{2, 1, PXCRUNMODE_AUTO}, {2, 0, PXCRUNMODE_AUTO}, {3, 1, PXCRUNMODE_NEVER}};
     for (const auto& c : cases)
     {
         m_fake->SetReply("get_cc_status",
@@ -51,7 +52,7 @@ TEST_F(RPCTest, HostStatusUpdatesOnlyWhenItChanged)
         EXPECT_EQ(std::vector<wxEventType>(c.updates, wxEVT_PXC_HOSTSTATUS_UPDATE), TakeEvents()) << c.taskMode;
         CPXCHostStatus record;
         m_host->GetStatus().CopyTo(record);
-        EXPECT_EQ(c.taskMode, record.GetTaskMode());
+        EXPECT_EQ(c.stored, record.GetTaskMode());
         EXPECT_EQ(ToHandle<PXCHOST>(m_host.get()), record.GetHostHandle());
         EXPECT_EQ(ToHandle<PXCHOSTSTATUS>(&m_host->GetStatus()), record.GetHostStatusHandle());
     }

@@ -64,15 +64,15 @@ TEST_F(SyncTest, TaskAndTransferRequestsNameTheProjectAndTheObject)
     const struct
     {
         const char* tag;
-        const char* name;
-    } cases[] = {{"suspend_result", "wu_a_0"},
-                 {"resume_result", "wu_a_0"},
-                 {"abort_result", "wu_a_0"},
-                 {"abort_file_transfer", "wu_a_in"},
-                 {"retry_file_transfer", "wu_a_in"}};
+        const char* target;
+    } cases[] = {{"suspend_result", "<name>wu_a_0</name>"},
+                 {"resume_result", "<name>wu_a_0</name>"},
+                 {"abort_result", "<name>wu_a_0</name>"},
+                 {"abort_file_transfer", "<filename>wu_a_in</filename>"},
+                 {"retry_file_transfer", "<filename>wu_a_in</filename>"}};
     for (const auto& c : cases)
         EXPECT_EQ(Request(std::string("  <") + c.tag + ">\n    <project_url>" + fixture::PROJECT_URL +
-                          "</project_url>\n    <name>" + c.name + "</name>\n  </" + c.tag + ">\n"),
+                          "</project_url>\n    " + c.target + "\n  </" + c.tag + ">\n"),
                   LastRequest(c.tag))
             << c.tag;
 

@@ -10,6 +10,7 @@
 
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCHostStatus.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/events/EventManager.h"
@@ -124,3 +125,24 @@ TEST_F(LiveModelTest, TheModelFollowsTasksThatFinishAndArrive)
     EXPECT_EQ(expected, ModelNames());
 }
 } // namespace
+
+TEST_F(LiveModelTest, TransfersAreRetriedAndAbortedAndModesReadBackAsSet)
+{
+    Start(1.0, true);
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    std::vector<PXCTRANSFER> transfers;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTransfers(transfers, m_host, true));
+    ASSERT_FALSE(transfers.empty());
+    EXPECT_EQ(PXCERR_SUCCESS, State().RetryTransfer(transfers[0]));
+    EXPECT_EQ(PXCERR_SUCCESS, State().AbortTransfer(transfers[0]));
+
+    for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_AUTO, PXCRUNMODE_ALWAYS})
+    {
+        ASSERT_EQ(PXCERR_SUCCESS, State().SetRunMode(m_host, mode));
+        ASSERT_EQ(PXCERR_SUCCESS, State().SetNetworkMode(m_host, mode));
+        CPXCHostStatus status;
+        ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, false));
+        EXPECT_EQ(mode, status.GetTaskMode());
+        EXPECT_EQ(mode, status.GetNetworkMode());
+    }
+}

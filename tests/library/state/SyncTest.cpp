@@ -10,6 +10,7 @@
 #include "library/client/PXCTask.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/client/PXCTransfer.h"
+#include "library/rpc/RPCProfile.h"
 #include "tests/library/state/SyncFixture.h"
 
 namespace
@@ -116,6 +117,8 @@ TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
     const auto merged = Take();
     EXPECT_EQ(1u, Count(merged, wxEVT_PXC_TASKINSTANCE_UPDATE)); // the known one is merged all the same
     EXPECT_EQ(0u, Count(merged, wxEVT_PXC_TASKINSTANCE_ADD));
+    // The reply was merged whole: it confirmed the known instances for the garbage collector.
+    EXPECT_EQ(1u, CClientState::FindHost(m_host)->FindRPCProfile("CRPCSyncTaskInstances")->GetCount());
 
     const std::string state = fixture::State();
     m_fake->SetReply("get_state", state.substr(0, state.find("</client_state>")) +
@@ -165,6 +168,42 @@ TEST_F(SyncTest, MessagesKeepTheLastNumberAndLinkTheirProjectByName)
     EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_MESSAGE_BULKUPDATE));
 }
 
+TEST_F(SyncTest, MessagesAndNoticesMergedBeforeTheirProjectAreLinkedByGetState)
+{
+    m_fake->SetReply("get_messages", "<msgs>\n" + Message(1, "Einstein", "Scheduler request completed") +
+                                         Message(2, "", "Starting BOINC client") + "</msgs>\n");
+    m_fake->SetReply("get_notices", "<notices>\n<notice>\n   <title>News</title>\n   <seqno>1</seqno>\n"
+                                    "   <project_name>Einstein</project_name>\n</notice>\n</notices>\n");
+    std::vector<PXCMESSAGE> messages;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    std::vector<PXCNOTIFICATION> notices;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(notices, m_host, 0, true));
+    ASSERT_EQ(2u, messages.size());
+    ASSERT_EQ(1u, notices.size());
+    Take();
+
+    m_fake->SetReply("get_state", fixture::State());
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    std::vector<PXCPROJECT> projects;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
+    ASSERT_EQ(1u, projects.size());
+    CPXCMessage linked, clientMessage;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[0], &linked));
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[1], &clientMessage));
+    EXPECT_EQ(projects[0], linked.GetProjectHandle());
+    EXPECT_EQ(nullptr, clientMessage.GetProjectHandle());
+    CPXCNotification notice;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetNotification(notices[0], &notice));
+    EXPECT_EQ(projects[0], notice.GetProjectHandle());
+    const auto events = Take();
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_MESSAGE_UPDATE));
+    EXPECT_EQ(1u, Count(events, wxEVT_PXC_NOTIFICATION_UPDATE));
+
+    // A later get_state links nothing more.
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_MESSAGE_UPDATE));
+}
+
 TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
 {
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("7", "a") + Notice("8", "b") + Notice("9", "c") +
@@ -182,10 +221,11 @@ TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
     EXPECT_EQ(2u, Count(Take(), wxEVT_PXC_NOTIFICATION_DELETE));
     EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 
+    // Renumbered from the start: every stored notice goes, and the next request asks for all of them again.
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("-1", "reset") + "</notices>\n");
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
     EXPECT_TRUE(NoticeNumbers(m_host).empty());
-    EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
+    EXPECT_EQ(0, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 }
 
 TEST_F(SyncTest, ProjectStatusRefreshesButNeverCreates)
@@ -274,7 +314,7 @@ TEST_F(SyncTest, TransfersOfUnknownProjectsAreSkipped)
 TEST_F(SyncTest, TwoIdenticalStatusRepliesRaiseOneUpdate)
 {
     m_fake->SetReply("get_cc_status",
-                     "<cc_status>\n   <network_status>2</network_status>\n   <task_mode>2</task_mode>\n"
+                     "<cc_status>\n   <network_status>2</network_status>\n   <task_mode>3</task_mode>\n"
                      "</cc_status>\n");
     CPXCHostStatus status;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, true));
