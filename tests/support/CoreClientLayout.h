@@ -38,7 +38,7 @@ public:
 
     static constexpr const char* kDownloadFile = "task_downloading_input";
     static constexpr const char* kUploadFile = "task_uploading_0_output";
-    static constexpr int32_t kErrorExitStatus = -186;
+    static constexpr int32_t kErrorExitStatus = 1;
     static constexpr int32_t kAbortedExitStatus = -221;
 
     // Master URLs on the refusing port.
