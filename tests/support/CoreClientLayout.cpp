@@ -59,7 +59,7 @@ std::string Project(const std::string& url, const std::string& name, double now,
     return xml.str();
 }
 
-std::string Workunit(const std::string& name, double memoryBound, const std::string& input)
+std::string Workunit(const std::string& name, double memoryBound, const char* input)
 {
     std::ostringstream xml;
     xml << "<workunit>\n"
@@ -71,7 +71,7 @@ std::string Workunit(const std::string& name, double memoryBound, const std::str
         << "    <rsc_fpops_bound>1e16</rsc_fpops_bound>\n"
         << "    <rsc_memory_bound>" << memoryBound << "</rsc_memory_bound>\n"
         << "    <rsc_disk_bound>1e8</rsc_disk_bound>\n";
-    if (!input.empty())
+    if (*input)
         xml << "    <file_ref>\n        <file_name>" << input << "</file_name>\n        <open_name>in</open_name>\n"
             << "    </file_ref>\n";
     xml << "</workunit>\n";
@@ -85,7 +85,9 @@ struct SResult
     double receivedAgo; // seconds before now; the client starts the earliest received first
     double deadlineIn;  // seconds after now; a task not started by its deadline is aborted
     int32_t exitStatus;
-    std::string extra;
+    std::string extra;  // further elements of the result
+    double memoryBound; // of its workunit
+    const char* input;  // its workunit's input file, or empty
 };
 
 std::string Result(const SResult& result, double now)
@@ -135,25 +137,25 @@ std::string ClientState(uint16_t closedPort)
                                "</file_name>\n        <open_name>out</open_name>\n    </file_ref>\n";
     const std::string completed =
         "    <ready_to_report/>\n    <completed_time>" + std::to_string(now - 600) + "</completed_time>\n";
+    // Only the ready task needs more memory than a computer has.
+    constexpr double kMemory = 1e8;
+    constexpr double kTooMuchMemory = 1e15;
     const SResult results[] = {
-        {CCoreClientLayout::kRunningTask, EResultState::Downloaded, 7200, 2 * kDay, 0, ""},
-        {CCoreClientLayout::kReadyTask, EResultState::Downloaded, 3600, 3 * kDay, 0, ""},
-        {CCoreClientLayout::kSuspendedTask, EResultState::Downloaded, 3600, 4 * kDay, 0, "    <suspended_via_gui/>\n"},
-        {CCoreClientLayout::kDownloadingTask, EResultState::Downloading, 3600, 5 * kDay, 0, ""},
-        {CCoreClientLayout::kUploadingTask, EResultState::Uploading, 3600, 6 * kDay, 0, output},
-        {CCoreClientLayout::kReadyToReportTask, EResultState::Uploaded, 3600, 7 * kDay, 0, completed},
+        {CCoreClientLayout::kRunningTask, EResultState::Downloaded, 7200, 2 * kDay, 0, "", kMemory, ""},
+        {CCoreClientLayout::kReadyTask, EResultState::Downloaded, 3600, 3 * kDay, 0, "", kTooMuchMemory, ""},
+        {CCoreClientLayout::kSuspendedTask, EResultState::Downloaded, 3600, 4 * kDay, 0, "    <suspended_via_gui/>\n",
+         kMemory, ""},
+        {CCoreClientLayout::kDownloadingTask, EResultState::Downloading, 3600, 5 * kDay, 0, "", kMemory,
+         CCoreClientLayout::kDownloadFile},
+        {CCoreClientLayout::kUploadingTask, EResultState::Uploading, 3600, 6 * kDay, 0, output, kMemory, ""},
+        {CCoreClientLayout::kReadyToReportTask, EResultState::Uploaded, 3600, 7 * kDay, 0, completed, kMemory, ""},
         {CCoreClientLayout::kErrorTask, EResultState::ComputeError, 3600, 8 * kDay, CCoreClientLayout::kErrorExitStatus,
-         completed},
+         completed, kMemory, ""},
         {CCoreClientLayout::kAbortedTask, EResultState::Aborted, 3600, 9 * kDay, CCoreClientLayout::kAbortedExitStatus,
-         completed},
+         completed, kMemory, ""},
     };
     for (const SResult& result : results)
-    {
-        const bool tooBig = std::string(result.name) == CCoreClientLayout::kReadyTask;
-        const bool downloads = std::string(result.name) == CCoreClientLayout::kDownloadingTask;
-        xml << Workunit(CCoreClientLayout::WorkunitOf(result.name), tooBig ? 1e15 : 1e8,
-                        downloads ? CCoreClientLayout::kDownloadFile : "");
-    }
+        xml << Workunit(CCoreClientLayout::WorkunitOf(result.name), result.memoryBound, result.input);
     for (const SResult& result : results)
         xml << Result(result, now);
 

@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <sys/shm.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -148,4 +149,25 @@ TEST(RealCoreClientTest, APopulatedClientRunsOurTaskOfflineAndLeavesNothingBehin
     EXPECT_TRUE(Ends(task)) << task;
     EXPECT_LT(shmget(key, 0, 0), 0) << key;
     EXPECT_FALSE(std::filesystem::exists(dir)) << dir;
+}
+
+// Outside a client (no shared memory to report to) the task only runs out its seconds, then leaves the
+// file that tells the client it finished.
+TEST(RealCoreClientTest, TheTestTaskEndsOnItsOwnAndSaysItFinished)
+{
+    std::string dir = std::filesystem::temp_directory_path().string() + "/pxc-test-task-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(dir.data()));
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0)
+    {
+        if (chdir(dir.c_str()) == 0)
+            execl(PXC_TEST_TASK_PROGRAM, PXC_TEST_TASK_PROGRAM, "1", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = -1;
+    ASSERT_EQ(pid, waitpid(pid, &status, 0));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_TRUE(std::filesystem::exists(dir + "/boinc_finish_called"));
+    std::filesystem::remove_all(dir);
 }
