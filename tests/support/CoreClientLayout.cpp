@@ -235,7 +235,12 @@ std::string CCoreClientLayout::SuspendedProjectURL(uint16_t closedPort)
     return "http://127.0.0.1:" + std::to_string(closedPort) + "/beta/";
 }
 
-std::string CCoreClientLayout::Write(const std::string& dataDir, uint16_t closedPort, const std::string& taskProgram)
+const char* CCoreClientLayout::TaskProgram()
+{
+    return PXC_TEST_TASK_PROGRAM;
+}
+
+std::string CCoreClientLayout::Write(const std::string& dataDir, uint16_t closedPort)
 {
     namespace fs = std::filesystem;
     const fs::path root(dataDir);
@@ -247,9 +252,9 @@ std::string CCoreClientLayout::Write(const std::string& dataDir, uint16_t closed
     fs::create_directories(root / "projects" / Escaped(beta), error);
     if (error)
         return "cannot create the project directories: " + error.message();
-    fs::copy_file(taskProgram, alphaDir / "pxc-test-task", fs::copy_options::overwrite_existing, error);
+    fs::copy_file(TaskProgram(), alphaDir / "pxc-test-task", fs::copy_options::overwrite_existing, error);
     if (error)
-        return "cannot copy the test task " + taskProgram + ": " + error.message();
+        return std::string("cannot copy the test task ") + TaskProgram() + ": " + error.message();
 
     const struct
     {

@@ -45,7 +45,10 @@ public:
     static std::string ProjectURL(uint16_t closedPort);
     static std::string SuspendedProjectURL(uint16_t closedPort);
 
+    // The test task, built beside the tests.
+    static const char* TaskProgram();
+
     // Writes the state, the account files, the project directories with the test task copied in, the
     // client's configuration and preferences. Returns an empty text, or what failed.
-    static std::string Write(const std::string& dataDir, uint16_t closedPort, const std::string& taskProgram);
+    static std::string Write(const std::string& dataDir, uint16_t closedPort);
 };

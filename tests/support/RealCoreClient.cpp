@@ -194,7 +194,7 @@ void CRealCoreClient::Populate()
     m_closedPort = FreeLoopbackPort(&m_closedPortSocket);
     if (m_closedPort == 0)
         Fail("no free port on 127.0.0.1 for the projects");
-    const std::string error = CCoreClientLayout::Write(m_dataDir, m_closedPort, PXC_TEST_TASK_PROGRAM);
+    const std::string error = CCoreClientLayout::Write(m_dataDir, m_closedPort);
     if (!error.empty())
         Fail(error);
 }

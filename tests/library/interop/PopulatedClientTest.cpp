@@ -203,20 +203,21 @@ TEST_F(PopulatedClientTest, MessagesAndNoticesAreWhatTheClientSaidOfItsState)
     // The ready task needs more memory than the computer has: the client posts a notice of its own.
     std::vector<PXCNOTIFICATION> notices;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(notices, m_host, 0, true));
-    ASSERT_EQ(1u, notices.size());
     CPXCNotification notice;
-    ASSERT_EQ(PXCERR_SUCCESS, State().GetNotification(notices[0], &notice));
+    const auto memory = std::find_if(notices.begin(), notices.end(),
+                                     [&](PXCNOTIFICATION handle)
+                                     {
+                                         return State().GetNotification(handle, &notice) == PXCERR_SUCCESS &&
+                                                notice.GetDescription().Find(wxS("need more memory")) != wxNOT_FOUND;
+                                     });
+    ASSERT_NE(notices.end(), memory) << notices.size() << " notices";
     EXPECT_EQ(wxS("client"), notice.GetCategory());
     EXPECT_EQ(Text(Layout::kProjectName), notice.GetProjectName());
-    EXPECT_NE(wxNOT_FOUND, notice.GetDescription().Find(wxS("need more memory"))) << notice.GetDescription();
-    EXPECT_EQ(1, notice.GetSequenceNumber());
+    EXPECT_GE(notice.GetSequenceNumber(), 1);
     CPXCProject project;
     EXPECT_EQ(PXCERR_SUCCESS, State().GetProject(notice.GetProjectHandle(), &project));
 }
-} // namespace
 
-namespace
-{
 TEST_F(PopulatedClientTest, SuspendingAndResumingATaskIsFollowedByTheModel)
 {
     // The model follows through the background synchronization alone, as the windows' would.

@@ -162,7 +162,7 @@ TEST(RealCoreClientTest, TheTestTaskEndsOnItsOwnAndSaysItFinished)
     if (pid == 0)
     {
         if (chdir(dir.c_str()) == 0)
-            execl(PXC_TEST_TASK_PROGRAM, PXC_TEST_TASK_PROGRAM, "1", static_cast<char*>(nullptr));
+            execl(CCoreClientLayout::TaskProgram(), CCoreClientLayout::TaskProgram(), "1", static_cast<char*>(nullptr));
         _exit(127);
     }
     int status = -1;
