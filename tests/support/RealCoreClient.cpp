@@ -13,11 +13,14 @@
 #include <sstream>
 #include <stdexcept>
 #include <sys/prctl.h>
+#include <sys/shm.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include "tests/support/CoreClientLayout.h"
 
 namespace
 {
@@ -25,7 +28,9 @@ constexpr auto kStartTimeout = std::chrono::seconds(30);
 constexpr auto kStopTimeout = std::chrono::seconds(10);
 constexpr const char* kLogName = "client-output.log";
 
-uint16_t FreeLoopbackPort()
+// Binds a socket to a free port of 127.0.0.1 and returns the port, 0 on failure. The socket stays open
+// in *keep when given, else it is closed.
+uint16_t FreeLoopbackPort(int* keep = nullptr)
 {
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
@@ -34,9 +39,19 @@ uint16_t FreeLoopbackPort()
     socklen_t length = sizeof(address);
     const bool ok = fd >= 0 && bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
-    if (fd >= 0)
+    if (ok && keep)
+        *keep = fd;
+    else if (fd >= 0)
         close(fd);
     return ok ? ntohs(address.sin_port) : 0;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
 
 bool Accepts(uint16_t port)
@@ -69,8 +84,8 @@ bool WaitExit(pid_t pid, std::chrono::steady_clock::duration timeout, int* statu
 }
 } // namespace
 
-CRealCoreClient::CRealCoreClient(std::string password, std::string executable)
-    : m_password(std::move(password)), m_executable(std::move(executable))
+CRealCoreClient::CRealCoreClient(ELayout layout, std::string password, std::string executable)
+    : m_layout(layout), m_password(std::move(password)), m_executable(std::move(executable))
 {
 }
 
@@ -100,6 +115,8 @@ void CRealCoreClient::Start()
     m_port = FreeLoopbackPort();
     if (m_port == 0)
         Fail("no free port on 127.0.0.1");
+    if (m_layout == ELayout::Populated)
+        Populate();
 
     // Everything the child needs is prepared here: between fork and exec only system calls are made.
     const std::string port = std::to_string(m_port);
@@ -156,6 +173,65 @@ void CRealCoreClient::Start()
             Fail("the core client did not accept connections on port " + port + " within 30 s");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
+    if (m_layout == ELayout::Populated)
+        WaitForOutput({std::string("Starting task ") + CCoreClientLayout::kRunningTask,
+                       std::string("Temporarily failed download of ") + CCoreClientLayout::kDownloadFile,
+                       std::string("Temporarily failed upload of ") + CCoreClientLayout::kUploadFile});
+}
+
+std::string CRealCoreClient::ProjectURL() const
+{
+    return CCoreClientLayout::ProjectURL(m_closedPort);
+}
+
+std::string CRealCoreClient::SuspendedProjectURL() const
+{
+    return CCoreClientLayout::SuspendedProjectURL(m_closedPort);
+}
+
+void CRealCoreClient::Populate()
+{
+    m_closedPort = FreeLoopbackPort(&m_closedPortSocket);
+    if (m_closedPort == 0)
+        Fail("no free port on 127.0.0.1 for the projects");
+    const std::string error = CCoreClientLayout::Write(m_dataDir, m_closedPort);
+    if (!error.empty())
+        Fail(error);
+}
+
+void CRealCoreClient::WaitForOutput(const std::vector<std::string>& lines)
+{
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    for (;;)
+    {
+        const std::string output = ReadFile(m_dataDir + "/" + kLogName);
+        std::string missing;
+        for (const std::string& line : lines)
+            if (output.find(line) == std::string::npos)
+                missing = line;
+        if (missing.empty())
+            return;
+        if (std::chrono::steady_clock::now() >= deadline)
+            Fail("the populated core client did not log \"" + missing + "\" within 30 s");
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+}
+
+// The client gives each task a shared memory segment, keyed in the slot's init_data.xml. It removes them
+// when it stops its tasks itself; a killed client leaves them behind.
+void CRealCoreClient::RemoveTaskSharedMemory() const
+{
+    std::error_code error;
+    for (const auto& slot : std::filesystem::directory_iterator(m_dataDir + "/slots", error))
+    {
+        const std::string init = ReadFile((slot.path() / "init_data.xml").string());
+        const size_t at = init.find("<shm_key>");
+        if (at == std::string::npos)
+            continue;
+        const int id = shmget(key_t(std::strtol(init.c_str() + at + 9, nullptr, 10)), 0, 0);
+        if (id >= 0)
+            shmctl(id, IPC_RMID, nullptr);
+    }
 }
 
 void CRealCoreClient::Stop()
@@ -171,8 +247,14 @@ void CRealCoreClient::Stop()
         }
         m_pid = -1;
     }
+    if (m_closedPortSocket >= 0)
+    {
+        close(m_closedPortSocket);
+        m_closedPortSocket = -1;
+    }
     if (!m_dataDir.empty())
     {
+        RemoveTaskSharedMemory();
         std::error_code ignored;
         std::filesystem::remove_all(m_dataDir, ignored);
         m_dataDir.clear();
@@ -190,10 +272,7 @@ std::string CRealCoreClient::LogTail() const
 {
     if (m_dataDir.empty())
         return {};
-    std::ifstream file(m_dataDir + "/" + kLogName);
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::string log = text.str();
+    std::string log = ReadFile(m_dataDir + "/" + kLogName);
     if (log.empty())
         return {};
     constexpr size_t kTail = 4000;
