@@ -53,20 +53,22 @@ wxRect InitialGeometry()
 
 wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     // Menus and the window itself
-    EVT_MENU(wxID_EXIT, CInterface::OnExit) EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
-        EVT_HELP(wxID_ANY, CInterface::OnHelp) EVT_CLOSE(CInterface::OnClose)
-            EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
+    EVT_MENU(wxID_EXIT, CInterface::OnExit)
+    EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
+    EVT_HELP(wxID_ANY, CInterface::OnHelp)
+    EVT_CLOSE(CInterface::OnClose)
+    EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
     // Host events from the library
     EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CInterface::OnHostAdd)
-        EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTING, CInterface::OnHostConnecting)
-            EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTED, CInterface::OnHostConnected)
-                EVT_PXC_HOST(wxEVT_PXC_HOST_DISCONNECTED, CInterface::OnHostDisconnected)
-                    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTIONFAILURE, CInterface::OnHostConnectionFailure)
-                        EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CInterface::OnHostAuthenticationFailure)
-                            EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CInterface::OnHostVersionFailure)
-                                wxEND_EVENT_TABLE()
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTING, CInterface::OnHostConnecting)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTED, CInterface::OnHostConnected)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_DISCONNECTED, CInterface::OnHostDisconnected)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTIONFAILURE, CInterface::OnHostConnectionFailure)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CInterface::OnHostAuthenticationFailure)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CInterface::OnHostVersionFailure)
+wxEND_EVENT_TABLE()
 
-                                    CInterface::CInterface()
+CInterface::CInterface()
 {
     wxLogTrace("Function Start/End", "CInterface::CInterface - Function Begin");
     m_tabImages.fill(-1);

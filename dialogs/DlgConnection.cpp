@@ -25,11 +25,13 @@ constexpr long LOCAL_PORT = 31416;
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgConnection, wxDialog);
 
-wxBEGIN_EVENT_TABLE(CDlgConnection, wxDialog) EVT_ACTIVATE(CDlgConnection::OnActivate)
-    EVT_TEXT(ID_HOSTNAME, CDlgConnection::OnHostNameUpdated) EVT_BUTTON(wxID_OK, CDlgConnection::OnOK)
-        wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CDlgConnection, wxDialog)
+    EVT_ACTIVATE(CDlgConnection::OnActivate)
+    EVT_TEXT(ID_HOSTNAME, CDlgConnection::OnHostNameUpdated)
+    EVT_BUTTON(wxID_OK, CDlgConnection::OnOK)
+wxEND_EVENT_TABLE()
 
-            CDlgConnection::CDlgConnection(wxWindow* parent, const wxString& caption, const wxSize& size)
+CDlgConnection::CDlgConnection(wxWindow* parent, const wxString& caption, const wxSize& size)
 {
     Create(parent, caption, size);
 }
