@@ -1,21 +1,12 @@
 #include "library/client/Host.h"
 
 #include "library/client/PXCClient.h"
+#include "library/client/WipeString.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/rpc/RPCProfile.h"
 #include "library/state/SyncProfile.h"
-
-namespace
-{
-void WipeString(wxString& text)
-{
-    for (auto it = text.begin(); it != text.end(); ++it)
-        *it = wxT('\0');
-    text.clear();
-}
-} // namespace
 
 CHost::CHost()
 {

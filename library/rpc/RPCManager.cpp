@@ -5,6 +5,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
+#include "library/client/WipeString.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCAuthorize.h"
 #include "library/rpc/RPCConnection.h"
@@ -36,13 +37,6 @@ PXCERRCODE Open(CRPCConnection& connection, const wxString& name, int32_t port)
 {
     wxMutexLocker lock(connection.GetLock());
     return connection.Open(name, port) ? PXCERR_SUCCESS : OpenFailure(connection.GetSocketStatus());
-}
-
-void Wipe(wxString& text)
-{
-    for (auto it = text.begin(); it != text.end(); ++it)
-        *it = wxT('\0');
-    text.clear();
 }
 
 void CloseBoth(CHost* host)
@@ -99,7 +93,7 @@ PXCERRCODE CRPCManager::Connect(CHost* host)
         result = CRPCExchangeVersions().Execute(host, CONTROL);
 
     host->WipePassword();
-    Wipe(password);
+    WipeString(password);
     if (result != PXCERR_SUCCESS)
         CloseBoth(host);
     SetFinalState(host, result);
