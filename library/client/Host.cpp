@@ -87,6 +87,20 @@ void CHost::WipePassword()
     WipeString(m_password);
 }
 
+void CHost::SetLastConnectResult(PXCERRCODE result, int systemError)
+{
+    CObjectLocker lock(m_lock);
+    m_lastConnectResult = result;
+    m_lastConnectSystemError = systemError;
+}
+
+void CHost::GetLastConnectResult(PXCERRCODE& result, int& systemError) const
+{
+    CObjectLocker lock(m_lock);
+    result = m_lastConnectResult;
+    systemError = m_lastConnectSystemError;
+}
+
 int32_t CHost::GetConnectionState() const
 {
     CObjectLocker lock(m_lock);

@@ -37,6 +37,7 @@ bool CRPCConnection::Open(const wxString& hostName, int32_t port)
     m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_socket < 0)
     {
+        m_systemError = errno;
         m_socket = 0;
         m_status = SocketStatus::CreateFailed;
         return false;
@@ -49,6 +50,7 @@ bool CRPCConnection::Open(const wxString& hostName, int32_t port)
 
     if (!Resolve(hostName, port))
     {
+        m_systemError = 0;
         close(m_socket);
         m_socket = 0;
         return false;
@@ -56,6 +58,7 @@ bool CRPCConnection::Open(const wxString& hostName, int32_t port)
 
     if (connect(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof(m_address)) != 0)
     {
+        m_systemError = errno;
         m_status = errno == ETIMEDOUT ? SocketStatus::TimedOut : SocketStatus::Failed;
         close(m_socket);
         m_socket = 0;
@@ -118,6 +121,7 @@ bool CRPCConnection::SendAll(const char* bytes, size_t count)
             continue;
         if (sent <= 0)
         {
+            m_systemError = sent < 0 ? errno : 0;
             m_status = SocketStatus::Failed;
             return false;
         }
@@ -162,6 +166,7 @@ PXCERRCODE CRPCConnection::ReceiveReply(std::u16string& reply)
             continue;
         if (received <= 0)
         {
+            m_systemError = received < 0 ? errno : 0;
             m_status = SocketStatus::Failed;
             return PXCERR_SOCKET_ERROR;
         }

@@ -39,6 +39,12 @@ PXCERRCODE Open(CRPCConnection& connection, const wxString& name, int32_t port)
     return connection.Open(name, port) ? PXCERR_SUCCESS : OpenFailure(connection.GetSocketStatus());
 }
 
+int SystemError(CRPCConnection& connection)
+{
+    wxMutexLocker lock(connection.GetLock());
+    return connection.GetSystemError();
+}
+
 void CloseBoth(CHost* host)
 {
     for (int index : {CONTROL, BACKGROUND})
@@ -82,15 +88,18 @@ PXCERRCODE CRPCManager::Connect(CHost* host)
     if (clientState && clientState->IsLocalHost(name))
         name = wxS("127.0.0.1");
 
+    // The connection of the step that failed tells why.
+    int step = CONTROL;
     PXCERRCODE result = Open(host->GetConnection(CONTROL), name, port);
     if (result == PXCERR_SUCCESS)
-        result = Open(host->GetConnection(BACKGROUND), name, port);
+        result = Open(host->GetConnection(step = BACKGROUND), name, port);
     if (result == PXCERR_SUCCESS)
-        result = CRPCAuthorize().Authorize(host, CONTROL, password);
+        result = CRPCAuthorize().Authorize(host, step = CONTROL, password);
     if (result == PXCERR_SUCCESS)
-        result = CRPCAuthorize().Authorize(host, BACKGROUND, password);
+        result = CRPCAuthorize().Authorize(host, step = BACKGROUND, password);
     if (result == PXCERR_SUCCESS)
-        result = CRPCExchangeVersions().Execute(host, CONTROL);
+        result = CRPCExchangeVersions().Execute(host, step = CONTROL);
+    host->SetLastConnectResult(result, result == PXCERR_SUCCESS ? 0 : SystemError(host->GetConnection(step)));
 
     host->WipePassword();
     WipeString(password);
