@@ -62,6 +62,7 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
     EVT_CLOSE(CInterface::OnClose)
+    EVT_MOVE(CInterface::OnMove)
     EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
     // Host events from the library
     EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CInterface::OnHostAdd)
@@ -79,10 +80,12 @@ CInterface::CInterface()
     m_tabImages.fill(-1);
 
     const wxRect geometry = InitialGeometry();
+    m_initialPosition = geometry.GetPosition();
     Create(nullptr, ID_FRAME, _("Paxmere-Kestrin"), geometry.GetPosition(), geometry.GetSize(), wxDEFAULT_FRAME_STYLE,
            "frame");
     SetIcons(wxGetApp().GetSkinManager()->ApplicationIcons);
     CreateMenus();
+    SetClientSize(geometry.GetSize()); // the saved size is the inside, below the menu bar
     CreateNotebook();
     Layout();
 
@@ -166,6 +169,7 @@ void CInterface::OnInit(wxCommandEvent&)
     for (const auto* type : HOST_EVENTS)
         eventManager->Register(this, *type);
     m_registered = true;
+    // Window managers place a new window by their own policy; a move once it is shown is obeyed.
 
     const CSkinManager* skin = wxGetApp().GetSkinManager();
     const wxImage* images[] = {
@@ -339,6 +343,21 @@ void CInterface::OnAbout(wxCommandEvent&)
 }
 
 void CInterface::OnHelp(wxHelpEvent&) {}
+
+void CInterface::OnMove(wxMoveEvent& event)
+{
+    // A window manager places a new window by its own policy and reports where; moved back while it does.
+    if (m_placementMoves > 0 && GetPosition() != m_initialPosition)
+    {
+        --m_placementMoves;
+        Move(m_initialPosition);
+    }
+    else
+    {
+        m_placementMoves = 0;
+    }
+    event.Skip();
+}
 
 void CInterface::OnClose(wxCloseEvent&)
 {

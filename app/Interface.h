@@ -58,6 +58,7 @@ private:
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
+    void OnMove(wxMoveEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnHostAdd(CPXCHostEvent& event);
     void OnHostConnecting(CPXCHostEvent& event);
@@ -72,6 +73,8 @@ private:
     wxImageList* m_imageList = nullptr; // the notebook uses it without owning it
     std::array<int, 7> m_tabImages{};
     bool m_registered = false;
+    wxPoint m_initialPosition;
+    int m_placementMoves = 3; // moves left to undo the window manager's placement
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -64,11 +64,12 @@ TEST_F(InterfaceTest, OpensWhereTheDefaultsSayAndSavesItsGeometryOnClose)
     CInterface* window = WaitForMainWindow();
     ASSERT_NE(nullptr, window);
     const wxSize screen = GetScreenSize();
-    EXPECT_EQ(wxSize(300, 550), window->GetSize());
+    EXPECT_EQ(wxSize(300, 550), window->GetClientSize()) << "the inside, below the menu bar";
     EXPECT_EQ(1u, window->GetNotebook()->GetPageCount()) << "the status page alone";
     EXPECT_EQ(window->GetTabImage(TabImage::StatusPage), window->GetNotebook()->GetPageImage(0));
 
-    window->SetSize(120, 140, 320, 500);
+    window->Move(120, 140);
+    window->SetClientSize(320, 500);
     const wxPoint position = window->GetPosition();
     window->Close(true);
     PumpUntil([] { return FindMainWindow() == nullptr; });
