@@ -142,7 +142,8 @@ void CDlgConnection::ClearFilledPassword()
 
 void CDlgConnection::UpdateConnectionDetails(bool replaceLocalName)
 {
-    wxString hostName = m_hostNameCtrl->GetValue();
+    const wxString shown = m_hostNameCtrl->GetValue();
+    wxString hostName = shown;
     const CClientState* clientState = CPXCClient::GetClientState();
     const bool local = !hostName.empty() && clientState->IsLocalHost(hostName);
     if (local)
@@ -155,7 +156,17 @@ void CDlgConnection::UpdateConnectionDetails(bool replaceLocalName)
 
     wxString password, port;
     long connectOnStartup = 0;
-    const bool saved = !hostName.empty() && LoadConnection(hostName, password, port, connectOnStartup);
+    // A local host saved under another of its names (127.0.0.1, say) still finds its connection, also once
+    // the box shows the short name.
+    wxString savedName;
+    for (const wxString& name : {local ? m_localSavedName : wxString(), shown, hostName})
+    {
+        if (savedName.empty() && !name.empty() && LoadConnection(name, password, port, connectOnStartup))
+            savedName = name;
+    }
+    const bool saved = !savedName.empty();
+    if (local)
+        m_localSavedName = savedName;
     // GetLocalPassword is false when it read the file; an unreadable file leaves the saved password.
     const bool localRead = local && !clientState->GetLocalPassword(password);
     m_passwordFileNote =

@@ -62,6 +62,7 @@ private:
     wxString m_passwordFileNote; // why the local password could not be filled in
     wxString m_filledPassword;   // the password the dialog put in the box itself
     wxString m_shownNote;
+    wxString m_localSavedName; // the name this computer's saved connection was found under
 
     wxString m_hostName;
     wxString m_password;

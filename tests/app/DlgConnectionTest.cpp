@@ -141,6 +141,7 @@ TEST_F(DlgConnectionTest, ASavedConnectionFillsTheBoxesWithTheLocalPasswordForTh
 {
     ASSERT_TRUE(SaveConnection("remote-box", "saved-secret", "4321", true));
     ASSERT_TRUE(SaveConnection(GetLocalShortHostName(), "stale", "1234", false));
+    ASSERT_TRUE(SaveConnection("127.0.0.1", "other", "4242", true));
     const struct
     {
         const char* typed;
@@ -150,6 +151,7 @@ TEST_F(DlgConnectionTest, ASavedConnectionFillsTheBoxesWithTheLocalPasswordForTh
     } cases[] = {
         {"Remote-Box", "saved-secret", "4321", true},
         {"localhost", "local-secret", "1234", false},
+        {"127.0.0.1", "local-secret", "4242", true}, // saved under another of this computer's names
     };
     for (const auto& c : cases)
     {
