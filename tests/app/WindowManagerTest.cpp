@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/regex.h>
 #include <wx/utils.h>
@@ -50,15 +51,20 @@ std::optional<wxPoint> FramePosition()
     return std::nullopt;
 }
 
-// A window manager on the test's display, started with the test and stopped by its process id.
+// A window manager on the test's display, started with the test and stopped by its process id together
+// with what it started (fluxbox's wallpaper helper), in a home of the test's own.
 class CWindowManager
 {
 public:
-    explicit CWindowManager(const wxString& program)
+    CWindowManager(const wxString& program, const wxString& home)
     {
         if (!wxFileExists("/usr/bin/" + program))
             return;
-        m_pid = wxExecute("/usr/bin/" + program, wxEXEC_ASYNC | wxEXEC_NODISABLE);
+        wxFileName::Mkdir(home, 0700, wxPATH_MKDIR_FULL);
+        // Its output must not hold the test's own open after the test.
+        m_pid = wxExecute(
+            wxString::Format("/bin/sh -c 'HOME=\"%s\" exec /usr/bin/%s >/dev/null 2>&1 </dev/null'", home, program),
+            wxEXEC_ASYNC | wxEXEC_NODISABLE | wxEXEC_MAKE_GROUP_LEADER);
         // It runs once it has claimed the display.
         m_running =
             m_pid > 0 &&
@@ -69,7 +75,7 @@ public:
     {
         if (m_pid <= 0)
             return;
-        wxKill(m_pid, wxSIGTERM);
+        wxKill(m_pid, wxSIGTERM, nullptr, wxKILL_CHILDREN);
         PumpUntil([this] { return !wxProcess::Exists(m_pid); });
         // Its mark on the root window goes with it; the next test's manager sets its own.
         CommandOutput("xprop -root -remove _NET_SUPPORTING_WM_CHECK");
@@ -116,7 +122,7 @@ protected:
 
 TEST_P(WindowManagerTest, TheWindowOpensWhereItWasLeftAndKeepsItsSize)
 {
-    CWindowManager manager(GetParam());
+    CWindowManager manager(GetParam(), m_environment->GetRoot() + "/home");
     if (!manager.IsRunning())
         GTEST_SKIP() << GetParam() << " is not installed (scripts/install-deps installs it)";
 
