@@ -62,6 +62,7 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
     EVT_CLOSE(CInterface::OnClose)
+    EVT_SHOW(CInterface::OnShow)
     EVT_MOVE(CInterface::OnMove)
     EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
     // Host events from the library
@@ -146,6 +147,9 @@ void CInterface::CreateNotebook()
 
     m_notebook =
         new wxNotebook(panel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_LEFT | wxCLIP_CHILDREN, "notebook");
+    // Shown with the frame: under a window manager the frame first gets a size only once it has been
+    // framed, and GTK cannot lay out a notebook in no space at all.
+    m_notebook->Hide();
     m_imageList = new wxImageList(16, 16, true);
     m_notebook->SetImageList(m_imageList);
     panelSizer->Add(m_notebook, 1, wxEXPAND, 0);
@@ -343,6 +347,16 @@ void CInterface::OnAbout(wxCommandEvent&)
 }
 
 void CInterface::OnHelp(wxHelpEvent&) {}
+
+void CInterface::OnShow(wxShowEvent& event)
+{
+    if (event.IsShown() && !m_notebook->IsShown())
+    {
+        m_notebook->Show();
+        m_notebook->GetParent()->Layout();
+    }
+    event.Skip();
+}
 
 void CInterface::OnMove(wxMoveEvent& event)
 {
