@@ -66,6 +66,7 @@ TEST_F(InterfaceTest, OpensWhereTheDefaultsSayAndSavesItsGeometryOnClose)
     const wxSize screen = GetScreenSize();
     EXPECT_EQ(wxSize(300, 550), window->GetClientSize()) << "the inside, below the menu bar";
     EXPECT_EQ(1u, window->GetNotebook()->GetPageCount()) << "the status page alone";
+    EXPECT_TRUE(PumpUntil([&] { return window->GetNotebook()->IsShown(); })) << "shown with the frame";
     EXPECT_EQ(window->GetTabImage(TabImage::StatusPage), window->GetNotebook()->GetPageImage(0));
 
     window->Move(120, 140);

@@ -5,6 +5,7 @@
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/notebook.h>
 #include <wx/process.h>
 #include <wx/regex.h>
 #include <wx/utils.h>
@@ -101,10 +102,12 @@ protected:
         EXPECT_NE(nullptr, window);
         if (!window)
             return wxRect();
-        EXPECT_TRUE(PumpUntil([] { return FramePosition().has_value(); }, std::chrono::seconds(10)));
+        EXPECT_TRUE(PumpUntil([] { return FramePosition().has_value(); }, std::chrono::seconds(10)))
+            << CommandOutput("xwininfo -root -tree");
         // Let the manager's placement and the window's answer to it arrive.
         PumpUntil([] { return false; }, std::chrono::milliseconds(500));
         m_shownAt = FramePosition().value_or(wxPoint(-1, -1));
+        EXPECT_TRUE(window->GetNotebook()->IsShown());
         window->Close(true);
         PumpUntil([] { return FindMainWindow() == nullptr; });
         long top = 0, left = 0, height = 0, width = 0;
