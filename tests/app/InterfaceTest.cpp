@@ -144,7 +144,9 @@ TEST_F(InterfaceTest, TheFileMenuOpensANewConnectionWithCtrlN)
     wxMenuItem* item = window->GetMenuBar()->FindItem(wxID_NEW);
     ASSERT_NE(nullptr, item);
     EXPECT_EQ("New Connection...", item->GetItemLabelText());
-    EXPECT_EQ("Ctrl+N", item->GetAccel()->ToString());
+    const std::unique_ptr<wxAcceleratorEntry> accelerator(item->GetAccel()); // the caller's to delete
+    ASSERT_NE(nullptr, accelerator);
+    EXPECT_EQ("Ctrl+N", accelerator->ToString());
 
     CModalDialogHook hook(wxID_CANCEL);
     wxCommandEvent select(wxEVT_MENU, wxID_NEW);
