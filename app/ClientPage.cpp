@@ -3,6 +3,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+#include "widgets/WidgetActiveTasks.h"
 #include "widgets/WidgetEventLog.h"
 #include "widgets/WidgetNews.h"
 #include "widgets/WidgetProjects.h"
@@ -40,6 +41,7 @@ void CClientPage::CreateControls()
     sizer->Add(2, 2);
     m_status = AddWidget(new CWidgetStatus(this, m_host));
     m_news = AddWidget(new CWidgetNews(this, m_host));
+    m_activeTasks = AddWidget(new CWidgetActiveTasks(this, m_host));
 
     m_projects = AddWidget(new CWidgetProjects(this, m_host));
     m_usage = AddWidget(new CWidgetUsage(this, m_host));
