@@ -1,5 +1,7 @@
 #include "widgets/WidgetActiveTask.h"
 
+#include <algorithm>
+
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -78,13 +80,10 @@ wxBEGIN_EVENT_TABLE(CWidgetActiveTask, CWidgetBase)
 wxEND_EVENT_TABLE()
 
 CWidgetActiveTask::CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINSTANCE taskInstance)
-    : CWidgetBase(parent, ID_WIDGETACTIVETASK, wxEmptyString), m_host(host), m_taskInstance(taskInstance),
-      m_localHost(CPXCClient::GetClientState()->IsThisComputer(host))
+    : CWidgetBase(parent, ID_WIDGETACTIVETASK, DecodeClientText(Record(taskInstance).GetName())), m_host(host),
+      m_taskInstance(taskInstance), m_localHost(CPXCClient::GetClientState()->IsThisComputer(host))
 {
-    CreateControls(true, false, true);
-    const CPXCTaskInstance record = Record(m_taskInstance);
-    SetTitle(DecodeClientText(record.GetName()));
-    ShowRecord(record);
+    ShowRecord(Record(m_taskInstance));
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETACTIVETASK_INIT));
 }
 
@@ -102,33 +101,20 @@ void CWidgetActiveTask::Retire()
         Destroy();
 }
 
-bool CWidgetActiveTask::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
+// Idle time walks every window of the page, and a busy host has thousands of them in its cards. No window of a
+// card handles idle or update-UI events, so the walk ends at the card.
+bool CWidgetActiveTask::SendIdleEvents(wxIdleEvent&)
+{
+    OnInternalIdle();
+    return false;
+}
+
+bool CWidgetActiveTask::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager*)
 {
     m_buttonBar = buttonBar;
     m_buttonBarSizer = new wxBoxSizer(wxHORIZONTAL);
     m_compactProgress = new CWidgetProgress(buttonBar, 0.0, wxSize(80, 16), "staticText");
     m_buttonBarSizer->Add(m_compactProgress, 0, wxLEFT | wxRIGHT, 2);
-    const struct
-    {
-        CWidgetBitmapButton** button;
-        int id;
-        const wxImage& image;
-        wxString toolTip;
-    } buttons[] = {
-        {&m_showGraphics, ID_SHOWGRAPHICS, skin->ButtonShowGraphics, _("Show Graphics")},
-        {&m_showWebGraphics, ID_SHOWWEBGRAPHICS, skin->ButtonShowWebGraphics, _("Show Web Graphics")},
-        {&m_showVMConsole, ID_SHOWVMCONSOLE, skin->ButtonShowVMConsole, _("Show VM Console")},
-        {&m_resume, ID_RESUME, skin->ButtonResume, _("Resume")},
-        {&m_suspend, ID_SUSPEND, skin->ButtonSuspend, _("Suspend")},
-        {&m_abort, ID_ABORT, skin->ButtonAbort, _("Abort")},
-        {&m_viewDetails, ID_VIEWDETAILS, skin->ButtonViewDetails, _("View Details")},
-    };
-    for (const auto& b : buttons)
-    {
-        *b.button = new CWidgetBitmapButton(buttonBar, b.id, wxBitmap(b.image), wxSize(16, 16), "button");
-        (*b.button)->SetToolTip(b.toolTip);
-        m_buttonBarSizer->Add(*b.button, 0, wxLEFT | wxRIGHT, b.button == &m_viewDetails ? 0 : 2);
-    }
     buttonBar->SetSizer(m_buttonBarSizer);
     return true;
 }
@@ -208,11 +194,42 @@ void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
     const wxString status = FormatTaskInstanceStatus(record);
     if (m_status->GetLabel() != status)
         m_status->SetLabel(status);
-    m_status->SetForegroundColour(m_failed ? FAILED_COLOUR : GetForegroundColour());
+    const wxColour colour = m_failed ? FAILED_COLOUR : GetForegroundColour();
+    if (m_status->GetForegroundColour() != colour)
+        m_status->SetForegroundColour(colour);
 }
 
-bool CWidgetActiveTask::ShowButton(wxWindow* button, bool show)
+// Most tasks never need most buttons: a button is created the first time it is shown.
+bool CWidgetActiveTask::ShowButton(Button which, bool show)
 {
+    static const struct
+    {
+        int id;
+        wxImage CSkinManager::*image;
+        const char* toolTip;
+    } buttons[BUTTON_COUNT] = {
+        {ID_SHOWGRAPHICS, &CSkinManager::ButtonShowGraphics, wxTRANSLATE("Show Graphics")},
+        {ID_SHOWWEBGRAPHICS, &CSkinManager::ButtonShowWebGraphics, wxTRANSLATE("Show Web Graphics")},
+        {ID_SHOWVMCONSOLE, &CSkinManager::ButtonShowVMConsole, wxTRANSLATE("Show VM Console")},
+        {ID_RESUME, &CSkinManager::ButtonResume, wxTRANSLATE("Resume")},
+        {ID_SUSPEND, &CSkinManager::ButtonSuspend, wxTRANSLATE("Suspend")},
+        {ID_ABORT, &CSkinManager::ButtonAbort, wxTRANSLATE("Abort")},
+        {ID_VIEWDETAILS, &CSkinManager::ButtonViewDetails, wxTRANSLATE("View Details")},
+    };
+    CWidgetBitmapButton*& button = m_buttons[which];
+    if (!button)
+    {
+        if (!show)
+            return false;
+        const auto& b = buttons[which];
+        const wxImage& image = wxGetApp().GetSkinManager()->*b.image;
+        button = new CWidgetBitmapButton(m_buttonBar, b.id, wxBitmap(image), wxSize(16, 16), "button");
+        button->SetToolTip(wxGetTranslation(b.toolTip));
+        // After the compact progress and the buttons before it that exist.
+        const size_t index = 1 + std::count_if(m_buttons, m_buttons + which, [](auto* other) { return other; });
+        m_buttonBarSizer->Insert(index, button, 0, wxLEFT | wxRIGHT, which == BUTTON_VIEWDETAILS ? 0 : 2);
+        return true;
+    }
     if (button->IsShown() == show)
         return false;
     button->Show(show);
@@ -224,31 +241,34 @@ void CWidgetActiveTask::UpdateButtonBar(const CPXCTaskInstance& record)
     m_compactProgress->SetValue(record.GetFractionDone());
     const bool running = record.GetSchedulerState() == 2 && !m_failed;
     bool changed = false;
-    changed |= ShowButton(m_showGraphics, m_localHost && running && !record.GetGraphicsExecPath().empty());
-    changed |= ShowButton(m_showWebGraphics, running && !record.GetWebGraphicsURL().empty());
-    changed |= ShowButton(m_showVMConsole, running && !record.GetRemoteDesktopAddress().empty());
+    changed |= ShowButton(BUTTON_SHOWGRAPHICS, m_localHost && running && !record.GetGraphicsExecPath().empty());
+    changed |= ShowButton(BUTTON_SHOWWEBGRAPHICS, running && !record.GetWebGraphicsURL().empty());
+    changed |= ShowButton(BUTTON_SHOWVMCONSOLE, running && !record.GetRemoteDesktopAddress().empty());
     // A task that ended can no longer be suspended, resumed or aborted.
     const bool suspended = record.IsSuspendedViaGUI();
-    changed |= ShowButton(m_resume, !m_failed && suspended);
-    changed |= ShowButton(m_suspend, !m_failed && !suspended);
-    changed |= ShowButton(m_abort, !m_failed);
-    changed |= ShowButton(m_compactProgress, !m_failed && !IsExpanded());
+    changed |= ShowButton(BUTTON_RESUME, !m_failed && suspended);
+    changed |= ShowButton(BUTTON_SUSPEND, !m_failed && !suspended);
+    changed |= ShowButton(BUTTON_ABORT, !m_failed);
+    changed |= ShowButton(BUTTON_VIEWDETAILS, true);
+    if (m_compactProgress->IsShown() != (!m_failed && !IsExpanded()))
+    {
+        m_compactProgress->Show(!m_failed && !IsExpanded());
+        changed = true;
+    }
     if (changed)
         RefreshButtonBar();
 }
 
-void CWidgetActiveTask::UpdateVisibility(const CPXCTaskInstance& record)
+void CWidgetActiveTask::UpdateVisibility(bool visible)
 {
-    const bool visible = record.HasActiveTask() || m_failed;
     if (IsShown() == visible)
         return;
     Show(visible);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_LAYOUTCHANGED));
 }
 
-void CWidgetActiveTask::UpdateHighlight(const CPXCTaskInstance& record)
+void CWidgetActiveTask::UpdateHighlight(bool failed)
 {
-    const bool failed = IsFailed(record);
     if (failed == m_failed)
         return;
     m_failed = failed;
@@ -259,10 +279,15 @@ void CWidgetActiveTask::UpdateHighlight(const CPXCTaskInstance& record)
 
 void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
 {
-    UpdateHighlight(record);
-    UpdateVisibility(record);
-    if (!IsShown())
+    const bool failed = IsFailed(record);
+    const bool visible = record.HasActiveTask() || failed;
+    // Half of a busy host's tasks never run while it is watched: their cards stay a bare hidden panel.
+    if (visible && !m_compactProgress)
+        CreateControls(true, false, true);
+    UpdateVisibility(visible);
+    if (!visible)
         return;
+    UpdateHighlight(failed);
     UpdateButtonBar(record);
     if (IsExpanded())
         UpdateBody(record);

@@ -26,6 +26,8 @@ public:
     // The list no longer shows the card: it is destroyed now, or once its open dialog or question is answered.
     void Retire();
 
+    bool SendIdleEvents(wxIdleEvent& event) override;
+
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
     bool OnCreateBody(wxWindow* body, CSkinManager* skin) override;
@@ -34,10 +36,22 @@ private:
     void CreateBodyControls();
     void UpdateBody(const CPXCTaskInstance& record);
     void UpdateButtonBar(const CPXCTaskInstance& record);
-    void UpdateVisibility(const CPXCTaskInstance& record);
-    void UpdateHighlight(const CPXCTaskInstance& record);
+    void UpdateVisibility(bool visible);
+    void UpdateHighlight(bool failed);
     void ShowRecord(const CPXCTaskInstance& record);
-    bool ShowButton(wxWindow* button, bool show);
+    enum Button
+    {
+        BUTTON_SHOWGRAPHICS,
+        BUTTON_SHOWWEBGRAPHICS,
+        BUTTON_SHOWVMCONSOLE,
+        BUTTON_RESUME,
+        BUTTON_SUSPEND,
+        BUTTON_ABORT,
+        BUTTON_VIEWDETAILS,
+        BUTTON_COUNT
+    };
+    // Shows or hides a button of the bar; true when that changed it.
+    bool ShowButton(Button which, bool show);
     // Runs a modal dialog or question; a card retired meanwhile is destroyed after it.
     template <class Modal> void RunModal(Modal modal);
 
@@ -56,16 +70,11 @@ private:
     const PXCHOST m_host;
     const PXCTASKINSTANCE m_taskInstance;
     bool m_localHost = false; // graphics programs named by a remote host's client are not ours to run
+    // The frame is built when the card is first shown; until then these stay null.
     wxWindow* m_buttonBar = nullptr;
     wxBoxSizer* m_buttonBarSizer = nullptr;
     CWidgetProgress* m_compactProgress = nullptr;
-    CWidgetBitmapButton* m_showGraphics = nullptr;
-    CWidgetBitmapButton* m_showWebGraphics = nullptr;
-    CWidgetBitmapButton* m_showVMConsole = nullptr;
-    CWidgetBitmapButton* m_resume = nullptr;
-    CWidgetBitmapButton* m_suspend = nullptr;
-    CWidgetBitmapButton* m_abort = nullptr;
-    CWidgetBitmapButton* m_viewDetails = nullptr;
+    CWidgetBitmapButton* m_buttons[BUTTON_COUNT] = {}; // in the bar's order; null until first shown
     // The body's controls are built when the card is first expanded: most cards never are.
     wxWindow* m_body = nullptr;
     wxFlexGridSizer* m_bodySizer = nullptr;

@@ -38,6 +38,13 @@ CPXCTaskInstance Record(const CWidgetActiveTask& panel)
     return record;
 }
 
+// A card that was never shown has no title yet.
+bool MarkedFailed(const wxWindow& panel)
+{
+    const wxWindow* title = panel.FindWindow(ID_WIDGETTITLE);
+    return title && title->GetForegroundColour() == FAILED_COLOUR;
+}
+
 bool Shows(const wxWindow& window, int id)
 {
     const wxWindow* child = window.FindWindow(id);
@@ -111,7 +118,7 @@ TEST_F(ActiveTasksInteropTest, ShowsTheRunningTaskWithProgressAndStatusAndTheFai
         CWidgetActiveTask* panel = Card(c.name, 5);
         ASSERT_NE(nullptr, panel) << c.name;
         EXPECT_EQ(c.shown, panel->IsShown()) << c.name;
-        EXPECT_EQ(c.failed, panel->FindWindow(ID_WIDGETTITLE)->GetForegroundColour() == FAILED_COLOUR) << c.name;
+        EXPECT_EQ(c.failed, MarkedFailed(*panel)) << c.name;
     }
 }
 
@@ -142,12 +149,6 @@ TEST_F(ActiveTasksInteropTest, SuspendResumeAbortAndTheRunModeWork)
         EXPECT_EQ(1, yes.GetCount());
     }
     EXPECT_TRUE(PumpUntil(
-        [&]
-        {
-            return Record(*running).GetState() == 6 &&
-                   running->FindWindow(ID_WIDGETTITLE)->GetForegroundColour() == FAILED_COLOUR &&
-                   !Shows(*running, ID_ABORT);
-        },
-        30s));
+        [&] { return Record(*running).GetState() == 6 && MarkedFailed(*running) && !Shows(*running, ID_ABORT); }, 30s));
 }
 } // namespace

@@ -205,15 +205,18 @@ TEST_F(ActiveTasksTest, FailedTasksStandOut)
     for (CWidgetActiveTask* panel : m_widget->GetPanels())
     {
         const CPXCTaskInstance record = Record(*panel);
-        const wxColour title = panel->FindWindow(ID_WIDGETTITLE)->GetForegroundColour();
+        // A card that was never shown has no title control yet.
+        const wxWindow* title = panel->FindWindow(ID_WIDGETTITLE);
         if (!IsFailed(record))
         {
-            EXPECT_NE(wxColour(176, 0, 0), title) << record.GetName();
+            if (title)
+                EXPECT_NE(wxColour(176, 0, 0), title->GetForegroundColour()) << record.GetName();
             continue;
         }
         ++failed;
         EXPECT_TRUE(panel->IsShown()) << record.GetName();
-        EXPECT_EQ(wxColour(176, 0, 0), title) << record.GetName();
+        ASSERT_NE(nullptr, title) << record.GetName();
+        EXPECT_EQ(wxColour(176, 0, 0), title->GetForegroundColour()) << record.GetName();
         EXPECT_FALSE(Shows(*panel, ID_SUSPEND) || Shows(*panel, ID_RESUME) || Shows(*panel, ID_ABORT));
         const wxString text = FormatTaskInstanceStatus(record);
         EXPECT_TRUE(text.StartsWith(record.GetState() == 3 ? _("Computation error") : _("Aborted"))) << text;
