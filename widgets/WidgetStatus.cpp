@@ -27,12 +27,16 @@ constexpr uint32_t HOSTSTATUS_INTERVAL = 1;
 
 wxDEFINE_EVENT(wxEVT_WIDGETSTATUS_INIT, wxCommandEvent);
 
-const wxEventType HOST_EVENTS[] = {
-    wxEVT_PXC_HOST_UPDATE,         wxEVT_PXC_HOST_CONNECTING,        wxEVT_PXC_HOST_CONNECTED,
-    wxEVT_PXC_HOST_DISCONNECTED,   wxEVT_PXC_HOST_CONNECTIONFAILURE, wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
-    wxEVT_PXC_HOST_VERSIONFAILURE, wxEVT_PXC_HOSTSTATUS_UPDATE,      wxEVT_PXC_TASKINSTANCE_ADD,
-    wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE,
-};
+// Built when asked: the event types are globals of another file, not yet set while this file's are initialized.
+std::vector<wxEventType> RegisteredEvents()
+{
+    return {
+        wxEVT_PXC_HOST_UPDATE,         wxEVT_PXC_HOST_CONNECTING,        wxEVT_PXC_HOST_CONNECTED,
+        wxEVT_PXC_HOST_DISCONNECTED,   wxEVT_PXC_HOST_CONNECTIONFAILURE, wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
+        wxEVT_PXC_HOST_VERSIONFAILURE, wxEVT_PXC_HOSTSTATUS_UPDATE,      wxEVT_PXC_TASKINSTANCE_ADD,
+        wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE,
+    };
+}
 
 // The work is not suspended for 0 and for 64 (the client's own CPU throttling).
 wxString ActivityText(int32_t mode, int32_t suspendReason)
@@ -221,7 +225,7 @@ void CWidgetStatus::Register(bool on)
     CEventManager* events = CPXCClient::GetEventManager();
     if (!events || m_registered == on)
         return;
-    for (wxEventType type : HOST_EVENTS)
+    for (wxEventType type : RegisteredEvents())
     {
         if (on)
             events->Register(this, type, m_host);
