@@ -114,8 +114,10 @@ TEST_F(ClientPageTest, ThePageScrollsVerticallyOnlyAndFollowsItsWidgets)
     m_page->GetScrollPixelsPerUnit(&x, &y);
     EXPECT_EQ(0, x);
     EXPECT_EQ(25, y);
-    m_window->SetSize(400, 200); // shorter than the widgets
-    ASSERT_TRUE(PumpUntil([&] { return m_page->GetClientSize().y < 200; }));
+    // A busy host's lists stand taller than the page.
+    m_page->GetSizer()->Insert(1, 10, 2000);
+    m_page->GetStatus()->Expand(true);
+    PumpPending();
     const int expandedHeight = m_page->GetVirtualSize().y;
     EXPECT_GE(expandedHeight, m_page->GetSizer()->GetMinSize().y);
     EXPECT_GT(expandedHeight, m_page->GetClientSize().y);
@@ -141,22 +143,20 @@ TEST_F(ClientPageTest, TheStatusWidgetSynchronizesWhileThePageLives)
 TEST_F(ClientPageTest, TheStatusLinesFollowTheHost)
 {
     CWidgetStatus* status = m_page->GetStatus();
-    EXPECT_TRUE(PumpUntil([&] { return status->GetConnectionText().Contains("core client 7.20.5;"); }))
+    EXPECT_TRUE(PumpUntil([&] { return status->GetConnectionText().StartsWith("Connected, BOINC 7.20.5, "); }))
         << status->GetConnectionText();
     EXPECT_TRUE(PumpUntil([&] { return status->GetConnectionText().Contains("tasks running"); }))
         << status->GetConnectionText();
-    EXPECT_TRUE(
-        PumpUntil([&] { return status->GetActivityText() == "Computing: by preferences. Network: by preferences."; }))
+    EXPECT_TRUE(PumpUntil([&] { return status->GetActivityText() == "Computing: auto. Network: auto"; }))
         << status->GetActivityText();
 
     CClientState* state = CPXCClient::GetClientState();
     ASSERT_EQ(PXCERR_SUCCESS,
               state->PostControlRequest(m_host, "suspend computing",
                                         [&](CClientState& s) { return s.SetRunMode(m_host, PXCRUNMODE_NEVER); }));
-    EXPECT_TRUE(PumpUntil(
-        [&]
-        { return status->GetActivityText() == "Computing: never, suspended (user request). Network: by preferences."; },
-        std::chrono::seconds(10)))
+    EXPECT_TRUE(PumpUntil([&]
+                          { return status->GetActivityText() == "Computing: suspended (user request). Network: auto"; },
+                          std::chrono::seconds(10)))
         << status->GetActivityText();
 
     m_sim->Stop();
