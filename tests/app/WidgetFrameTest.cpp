@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
 #include "tests/app/GuiTestHarness.h"
 #include "widgets/WidgetBase.h"
+#include "widgets/WidgetTitle.h"
 
 namespace
 {
@@ -122,5 +124,25 @@ TEST_F(WidgetFrameTest, ACardsEventsStayWithTheCard)
     EXPECT_EQ(0, list->Collapsed);
     EXPECT_EQ(1, list->Expanded) << "the card's own events do not reach its list";
     EXPECT_EQ(3, TakeLayoutChanges()) << "layout changes travel up: list and card built, card collapsed";
+}
+
+TEST(WidgetTitleTest, ALongTitleIsCutToItsLongestPrefixThatFitsWithAnEllipsis)
+{
+    wxBitmap bitmap(200, 20);
+    wxMemoryDC dc(bitmap);
+    dc.SetFont(wxFont(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, "Arial"));
+    const wxString title = "Active Transfers of a very busy host";
+    const int ellipsis = dc.GetTextExtent("...").x;
+
+    const wxString shown = CWidgetTitle::FitLabel(dc, title, 60);
+    ASSERT_TRUE(shown.EndsWith("...")) << shown;
+    const wxString prefix = shown.Left(shown.length() - 3);
+    EXPECT_TRUE(title.StartsWith(prefix));
+    EXPECT_LE(dc.GetTextExtent(prefix).x + ellipsis, 60);
+    EXPECT_GT(dc.GetTextExtent(title.Left(prefix.length() + 1)).x + ellipsis, 60) << "the longest such prefix";
+
+    EXPECT_EQ(title, CWidgetTitle::FitLabel(dc, title, dc.GetTextExtent(title).x));
+    EXPECT_EQ("", CWidgetTitle::FitLabel(dc, title, ellipsis - 1));
+    EXPECT_EQ("...", CWidgetTitle::FitLabel(dc, title, ellipsis));
 }
 } // namespace
