@@ -407,6 +407,32 @@ TEST_F(LauncherTest, TheConsoleGoesToAnRdpClientAsOneArgument)
     EXPECT_TRUE(WaitForRecord().EndsWith("\narg:/v:-x 10.0.0.5:3390; rm -rf ~\n"));
 }
 
+TEST_F(LauncherTest, ARemoteHostsLoopbackConsoleIsTheHost)
+{
+    WriteRecorder(m_bin + "/xfreerdp");
+    const struct
+    {
+        PXCHOST host;
+        const char* address;
+        const char* expected;
+    } cases[] = {
+        {m_remoteHost, "localhost:3390", "elsewhere.example:3390"},
+        {m_remoteHost, "127.0.0.1:3390", "elsewhere.example:3390"},
+        {m_remoteHost, "LOCALHOST", "elsewhere.example"},
+        {m_remoteHost, "vm.example:3390", "vm.example:3390"},
+        {m_localHost, "localhost:3390", "localhost:3390"},
+    };
+    for (const auto& c : cases)
+    {
+        wxRemoveFile(m_record);
+        CPXCTaskInstance task;
+        task.SetHostHandle(c.host);
+        task.SetRemoteDesktopAddress(Text(c.address));
+        ASSERT_TRUE(ExecuteRemoteDesktop(task)) << c.address;
+        EXPECT_TRUE(WaitForRecord().EndsWith(wxString("\narg:/v:") + c.expected + "\n")) << c.address;
+    }
+}
+
 TEST_F(LauncherTest, OnlyWebAddressesOpenInTheBrowser)
 {
     CLogCapture log;
