@@ -4,6 +4,7 @@
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
+#include <wx/strconv.h>
 
 #include "library/client/ClientState.h"
 #include "library/client/PXCApp.h"
@@ -60,14 +61,14 @@ void AppendUtf8Run(wxString& out, std::string& bytes)
 {
     if (bytes.empty())
         return;
-    const wxString decoded = wxString::FromUTF8(bytes.data(), bytes.size());
+    const wxString decoded(bytes.data(), wxMBConvStrictUTF8(), bytes.size());
     if (!decoded.empty())
         out += decoded;
     else
     {
         // Not UTF-8 after all: each reference stands for the character of its number.
         for (unsigned char byte : bytes)
-            out += wxUniChar(byte);
+            out += wxUniChar(static_cast<unsigned int>(byte));
     }
     bytes.clear();
 }

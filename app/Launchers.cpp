@@ -33,6 +33,21 @@ wxString FindProgram(const wxString& name)
     return path.FindAbsoluteValidPath(name);
 }
 
+// A client names its virtual machines' consoles by its own loopback address: for a remote host that is the host.
+wxString ConsoleAddress(const CPXCTaskInstance& taskInstance)
+{
+    const wxString address = DecodeClientText(taskInstance.GetRemoteDesktopAddress());
+    CClientState* state = CPXCClient::GetClientState();
+    if (address.empty() || state->IsThisComputer(taskInstance.GetHostHandle()))
+        return address;
+    const wxString machine = address.BeforeLast(':'); // empty when the address has no port
+    const wxString lower = (machine.empty() ? address : machine).Lower();
+    if (lower != "localhost" && !lower.StartsWith("127."))
+        return address;
+    const wxString host = state->GetConnectionName(taskInstance.GetHostHandle());
+    return machine.empty() ? host : host + ":" + address.AfterLast(':');
+}
+
 bool Start(const std::vector<wxString>& arguments, const wxString& directory)
 {
     std::vector<const wxChar*> argv;
@@ -66,7 +81,7 @@ bool ExecuteGraphicsApplication(const CPXCTaskInstance& taskInstance)
 
 bool ExecuteRemoteDesktop(const CPXCTaskInstance& taskInstance)
 {
-    const wxString address = DecodeClientText(taskInstance.GetRemoteDesktopAddress());
+    const wxString address = ConsoleAddress(taskInstance);
     if (address.empty())
         return false;
     for (const CRemoteDesktopClient& client : REMOTE_DESKTOP_CLIENTS)

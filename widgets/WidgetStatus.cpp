@@ -27,35 +27,33 @@ constexpr uint32_t HOSTSTATUS_INTERVAL = 1;
 
 wxDEFINE_EVENT(wxEVT_WIDGETSTATUS_INIT, wxCommandEvent);
 
-const wxEventType HOST_EVENTS[] = {
-    wxEVT_PXC_HOST_UPDATE,         wxEVT_PXC_HOST_CONNECTING,        wxEVT_PXC_HOST_CONNECTED,
-    wxEVT_PXC_HOST_DISCONNECTED,   wxEVT_PXC_HOST_CONNECTIONFAILURE, wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
-    wxEVT_PXC_HOST_VERSIONFAILURE, wxEVT_PXC_HOSTSTATUS_UPDATE,      wxEVT_PXC_TASKINSTANCE_ADD,
-    wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE,
-};
+// Built when asked: the event types are globals of another file, not yet set while this file's are initialized.
+std::vector<wxEventType> RegisteredEvents()
+{
+    return {
+        wxEVT_PXC_HOST_UPDATE,         wxEVT_PXC_HOST_CONNECTING,        wxEVT_PXC_HOST_CONNECTED,
+        wxEVT_PXC_HOST_DISCONNECTED,   wxEVT_PXC_HOST_CONNECTIONFAILURE, wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
+        wxEVT_PXC_HOST_VERSIONFAILURE, wxEVT_PXC_HOSTSTATUS_UPDATE,      wxEVT_PXC_TASKINSTANCE_ADD,
+        wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE,
+    };
+}
 
-// The work is not suspended for 0 and for 64 (the client's own CPU throttling).
+// The work is not suspended for 0 and for 64 (the client's own CPU throttling); a suspension says why.
 wxString ActivityText(int32_t mode, int32_t suspendReason)
 {
-    wxString text;
+    if (suspendReason != 0 && suspendReason != 64)
+        return wxString::Format(_("suspended (%s)"), FormatSuspendReason(suspendReason));
     switch (mode)
     {
     case PXCRUNMODE_ALWAYS:
-        text = _("always");
-        break;
+        return _("always");
     case PXCRUNMODE_NEVER:
-        text = _("never");
-        break;
+        return _("never");
     case PXCRUNMODE_AUTO:
-        text = _("by preferences");
-        break;
+        return _("auto");
     default:
-        text = _("unknown");
-        break;
+        return _("unknown");
     }
-    if (suspendReason != 0 && suspendReason != 64)
-        text += wxString::Format(_(", suspended (%s)"), FormatSuspendReason(suspendReason));
-    return text;
 }
 
 int RunningTaskCount(PXCHOST host)
@@ -115,8 +113,16 @@ bool CWidgetStatus::OnCreateBody(wxWindow* body, CSkinManager*)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     m_connection = new CWidgetStaticText(body, ID_CONNECTIONTEXT, wxString(), wxDefaultSize, "staticText");
     m_activity = new CWidgetStaticText(body, ID_ACTIVITYTEXT, wxString(), wxDefaultSize, "staticText");
+    // The title's size, and no minimum width: a narrow page cuts a line short (its tool tip has it whole)
+    // instead of pushing the cards past the page's edge.
+    const wxFont font(8, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, "Arial");
+    for (CWidgetStaticText* line : {m_connection, m_activity})
+    {
+        line->SetFont(font);
+        line->SetMinSize(wxSize(0, 16));
+    }
     sizer->Add(m_connection, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
-    sizer->Add(m_activity, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    sizer->Add(m_activity, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     body->SetSizer(sizer);
     return true;
 }
@@ -175,11 +181,11 @@ void CWidgetStatus::ShowStatus()
         const wxString version =
             FormatClientVersion(host.GetClientMajorVersion(), host.GetClientMinorVersion(), host.GetClientRelease());
         connection =
-            wxString::Format(_("Connected to core client %s; %s."), version,
+            wxString::Format(_("Connected, BOINC %s, %s"), version,
                              wxString::Format(wxPLURAL("%d task running", "%d tasks running", running), running));
         CPXCHostStatus status;
         state->GetHostStatus(m_host, &status);
-        activity = wxString::Format(_("Computing: %s. Network: %s."),
+        activity = wxString::Format(_("Computing: %s. Network: %s"),
                                     ActivityText(status.GetTaskMode(), status.GetTaskSuspendReason()),
                                     ActivityText(status.GetNetworkMode(), status.GetNetworkSuspendReason()));
         break;
@@ -210,7 +216,9 @@ void CWidgetStatus::ShowStatus()
     if (connection == m_connection->GetLabel() && activity == m_activity->GetLabel())
         return;
     m_connection->SetLabel(connection);
+    m_connection->SetToolTip(connection);
     m_activity->SetLabel(activity);
+    m_activity->SetToolTip(activity);
     wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
     changed.SetEventObject(this);
     AddPendingEvent(changed);
@@ -221,7 +229,7 @@ void CWidgetStatus::Register(bool on)
     CEventManager* events = CPXCClient::GetEventManager();
     if (!events || m_registered == on)
         return;
-    for (wxEventType type : HOST_EVENTS)
+    for (wxEventType type : RegisteredEvents())
     {
         if (on)
             events->Register(this, type, m_host);

@@ -30,6 +30,18 @@ void CWidgetTitle::SetLabel(const wxString& label)
     Refresh();
 }
 
+wxString CWidgetTitle::FitLabel(wxDC& dc, wxString label, int width)
+{
+    if (dc.GetTextExtent(label).x <= width)
+        return label;
+    const int ellipsis = dc.GetTextExtent("...").x;
+    if (ellipsis > width)
+        return wxString();
+    while (!label.empty() && dc.GetTextExtent(label).x + ellipsis > width)
+        label.RemoveLast();
+    return label + "...";
+}
+
 void CWidgetTitle::OnEraseBackground(wxEraseEvent&) {}
 
 void CWidgetTitle::OnPaint(wxPaintEvent&)
@@ -41,19 +53,5 @@ void CWidgetTitle::OnPaint(wxPaintEvent&)
     dc.SetBackgroundMode(wxTRANSPARENT);
     dc.SetTextForeground(GetForegroundColour());
 
-    const int width = GetClientSize().x;
-    wxString label = GetLabel();
-    if (dc.GetTextExtent(label).x > width)
-    {
-        const int ellipsis = dc.GetTextExtent("...").x;
-        if (ellipsis > width)
-            label.clear();
-        else
-        {
-            while (!label.empty() && dc.GetTextExtent(label).x + ellipsis > width)
-                label.RemoveLast();
-            label += "...";
-        }
-    }
-    dc.DrawText(label, 0, 0);
+    dc.DrawText(FitLabel(dc, GetLabel(), GetClientSize().x), 0, 0);
 }

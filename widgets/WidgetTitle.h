@@ -2,6 +2,7 @@
 
 #include <wx/panel.h>
 
+class wxDC;
 class wxEraseEvent;
 class wxPaintEvent;
 
@@ -12,6 +13,9 @@ public:
     CWidgetTitle(wxWindow* parent, const wxString& label, const wxSize& size, const wxString& name);
 
     void SetLabel(const wxString& label) override;
+    // The label as drawn in `width` pixels: its longest prefix that fits with "...", or nothing when "..."
+    // alone does not fit.
+    static wxString FitLabel(wxDC& dc, wxString label, int width);
 
 private:
     void OnEraseBackground(wxEraseEvent& event);

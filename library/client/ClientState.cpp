@@ -167,6 +167,12 @@ bool CClientState::IsThisComputer(PXCHOST host) const
     return object && IsLocalHost(object->GetConnectionName());
 }
 
+wxString CClientState::GetConnectionName(PXCHOST host) const
+{
+    const CHost* object = FindHost(host);
+    return object ? object->GetConnectionName() : wxString();
+}
+
 bool CClientState::GetLocalPassword(wxString& password) const
 {
     const wxString dataDir = GetBOINCDataDirectory();

@@ -33,6 +33,8 @@ public:
     // Whether the host was connected by a name of this computer. A remote host's own report of its name is not
     // trusted for that: it may call itself "localhost".
     bool IsThisComputer(PXCHOST host) const;
+    // The name the host was added by; empty for a handle that is not a live host.
+    wxString GetConnectionName(PXCHOST host) const;
     // false when the password was read, true otherwise.
     bool GetLocalPassword(wxString& password) const;
 
