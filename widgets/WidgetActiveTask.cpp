@@ -281,7 +281,7 @@ void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
 {
     const bool failed = IsFailed(record);
     const bool visible = record.HasActiveTask() || failed;
-    // Half of a busy host's tasks never run while it is watched: their cards stay a bare hidden panel.
+    // Most of a busy host's tasks wait without an active task: their cards stay a bare hidden panel.
     if (visible && !m_compactProgress)
         CreateControls(true, false, true);
     UpdateVisibility(visible);
