@@ -18,6 +18,7 @@ constexpr int SCROLL_STEP = 25;
 
 wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
     EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_LAYOUTCHANGED, CClientPage::OnLayoutChanged)
+    EVT_SIZE(CClientPage::OnSize)
 wxEND_EVENT_TABLE()
 
 CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
@@ -37,6 +38,8 @@ void CClientPage::CreateControls()
     sizer->AddGrowableCol(0);
     sizer->SetFlexibleDirection(wxBOTH);
     SetSizer(sizer);
+    // The page sizes its widgets itself: the toolkit's own layout would widen them to their widest content.
+    SetAutoLayout(false);
 
     sizer->Add(2, 2);
     m_status = AddWidget(new CWidgetStatus(this, m_host));
@@ -60,7 +63,19 @@ void CClientPage::OnLayoutChanged(wxCommandEvent&)
 {
     // Vertical steps only: the widgets always take the page's width.
     SetScrollRate(0, SCROLL_STEP);
-    SetVirtualSize(GetSizer()->ComputeFittingWindowSize(this));
-    Layout();
+    FitWidgets();
     Refresh(true);
+}
+
+void CClientPage::OnSize(wxSizeEvent&)
+{
+    FitWidgets();
+}
+
+void CClientPage::FitWidgets()
+{
+    // As wide as the page, never wider: a card with a long text clips it inside its own border instead of
+    // pushing every card's buttons out of sight.
+    SetVirtualSize(GetClientSize().GetWidth(), GetSizer()->ComputeFittingWindowSize(this).GetHeight());
+    Layout();
 }

@@ -34,6 +34,8 @@ private:
     void CreateControls();
     template <class Widget> Widget* AddWidget(Widget* widget);
     void OnLayoutChanged(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void FitWidgets();
 
     PXCHOST m_host;
     CWidgetActiveTasks* m_activeTasks = nullptr;

@@ -128,6 +128,14 @@ TEST_F(ClientPageTest, ThePageScrollsVerticallyOnlyAndFollowsItsWidgets)
     m_page->GetStatus()->Expand(true);
     PumpPending();
     EXPECT_EQ(expandedHeight, m_page->GetVirtualSize().y);
+
+    // Content wider than the page stays inside its card; every card keeps the page's width.
+    m_page->GetSizer()->Insert(1, 5000, 2);
+    m_page->GetStatus()->Expand(false);
+    PumpPending();
+    const int width = m_page->GetClientSize().x;
+    EXPECT_EQ(width, m_page->GetVirtualSize().x);
+    EXPECT_EQ(width - 6, m_page->GetStatus()->GetSize().x) << "3 pixels on either side";
 }
 
 TEST_F(ClientPageTest, TheStatusWidgetSynchronizesWhileThePageLives)
