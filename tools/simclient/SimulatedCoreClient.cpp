@@ -160,7 +160,8 @@ CSimulatedCoreClient::CSimulatedCoreClient(SimulatedCoreClientOptions options) :
         const std::string name =
             m_options.hosts > 1 ? m_options.hostName + "-" + std::to_string(i) : m_options.hostName;
         const uint64_t seed = (uint64_t(m_options.seed) << 32) ^ (uint64_t(i) * 0x9E3779B97F4A7C15ull);
-        slot->model = std::make_unique<CSimulatedHost>(name, m_options.projects, m_options.tasks, seed, now);
+        slot->model =
+            std::make_unique<CSimulatedHost>(name, m_options.projects, m_options.tasks, seed, now, m_options.load);
         m_hosts.push_back(std::move(slot));
     }
 }

@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-class CSimulatedHost;
+#include "tools/simclient/SimulatedHost.h"
 
 struct SimulatedCoreClientOptions
 {
@@ -22,6 +22,7 @@ struct SimulatedCoreClientOptions
     uint32_t seed = 1;
     double speedUp = 1.0; // simulated seconds per real second
     double startTime = 0; // simulated clock at start in seconds since 1970; 0: the current time
+    SimHostLoad load;     // of every host
 };
 
 // Simulated BOINC core clients speaking GUI RPC, one per port, all served by one thread with epoll.
