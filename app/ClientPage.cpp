@@ -1,13 +1,64 @@
 #include "app/ClientPage.h"
 
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include "widgets/WidgetEventLog.h"
+#include "widgets/WidgetNews.h"
+#include "widgets/WidgetProjects.h"
+#include "widgets/WidgetStatus.h"
+#include "widgets/WidgetUsage.h"
+
 namespace
 {
 constexpr int ID_CLIENTPAGE = 6200;
+constexpr int SCROLL_STEP = 25;
 } // namespace
+
+wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_LAYOUTCHANGED, CClientPage::OnLayoutChanged)
+wxEND_EVENT_TABLE()
 
 CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
     : wxScrolledWindow(parent, ID_CLIENTPAGE, wxDefaultPosition, wxDefaultSize, wxVSCROLL | wxHSCROLL, "panel"),
       m_host(host)
 {
+    SetBackgroundStyle(wxBG_STYLE_COLOUR);
     SetOwnBackgroundColour(wxColour(176, 196, 222));
+    CreateControls();
+}
+
+void CClientPage::CreateControls()
+{
+    wxLogTrace("Function Start/End", "CClientPage::CreateControls - Function Begin");
+    // Rows 0: the toolkit asserts when a grid of fixed rows gets more items.
+    auto* sizer = new wxFlexGridSizer(0, 1, 0, 0);
+    sizer->AddGrowableCol(0);
+    sizer->SetFlexibleDirection(wxBOTH);
+    SetSizer(sizer);
+
+    sizer->Add(2, 2);
+    m_status = AddWidget(new CWidgetStatus(this, m_host));
+    m_news = AddWidget(new CWidgetNews(this, m_host));
+
+    m_projects = AddWidget(new CWidgetProjects(this, m_host));
+    m_usage = AddWidget(new CWidgetUsage(this, m_host));
+    m_eventLog = AddWidget(new CWidgetEventLog(this, m_host));
+    sizer->Add(2, 2);
+    wxLogTrace("Function Start/End", "CClientPage::CreateControls - Function End");
+}
+
+template <class Widget> Widget* CClientPage::AddWidget(Widget* widget)
+{
+    GetSizer()->Add(widget, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
+    return widget;
+}
+
+void CClientPage::OnLayoutChanged(wxCommandEvent&)
+{
+    // Vertical steps only: the widgets always take the page's width.
+    SetScrollRate(0, SCROLL_STEP);
+    SetVirtualSize(GetSizer()->ComputeFittingWindowSize(this));
+    Layout();
+    Refresh(true);
 }

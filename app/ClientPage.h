@@ -4,7 +4,17 @@
 
 #include "library/client/PXCTypes.h"
 
-// The notebook page of one host. It holds the host's handle, by which the main window finds the host's tab.
+class CWidgetActiveTasks;
+class CWidgetActiveTransfers;
+class CWidgetEventLog;
+class CWidgetNews;
+class CWidgetProjects;
+class CWidgetStatus;
+class CWidgetUsage;
+
+// The notebook page of one host: its widgets in one column on a light steel-blue background, scrolled
+// vertically when they are taller than the page. It holds the host's handle, by which the main window finds
+// the host's tab; each widget talks to the library on its own.
 class CClientPage : public wxScrolledWindow
 {
 public:
@@ -12,6 +22,27 @@ public:
 
     PXCHOST GetHost() const { return m_host; }
 
+    CWidgetActiveTasks* GetActiveTasks() const { return m_activeTasks; }
+    CWidgetActiveTransfers* GetActiveTransfers() const { return m_activeTransfers; }
+    CWidgetEventLog* GetEventLog() const { return m_eventLog; }
+    CWidgetNews* GetNews() const { return m_news; }
+    CWidgetProjects* GetProjects() const { return m_projects; }
+    CWidgetStatus* GetStatus() const { return m_status; }
+    CWidgetUsage* GetUsage() const { return m_usage; }
+
 private:
+    void CreateControls();
+    template <class Widget> Widget* AddWidget(Widget* widget);
+    void OnLayoutChanged(wxCommandEvent& event);
+
     PXCHOST m_host;
+    CWidgetActiveTasks* m_activeTasks = nullptr;
+    CWidgetActiveTransfers* m_activeTransfers = nullptr;
+    CWidgetEventLog* m_eventLog = nullptr;
+    CWidgetNews* m_news = nullptr;
+    CWidgetProjects* m_projects = nullptr;
+    CWidgetStatus* m_status = nullptr;
+    CWidgetUsage* m_usage = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
 };

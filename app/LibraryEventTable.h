@@ -4,7 +4,19 @@
 
 #include "library/events/PXCEvent.h"
 
-// Event-table entries for the library's host events.
+// Event-table entries for the library's events.
 typedef void (wxEvtHandler::*CPXCHostEventFunction)(CPXCHostEvent&);
 #define PXCHostEventHandler(func) wxEVENT_HANDLER_CAST(CPXCHostEventFunction, func)
 #define EVT_PXC_HOST(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCHostEventHandler(func))
+
+typedef void (wxEvtHandler::*CPXCHostStatusEventFunction)(CPXCHostStatusEvent&);
+#define PXCHostStatusEventHandler(func) wxEVENT_HANDLER_CAST(CPXCHostStatusEventFunction, func)
+#define EVT_PXC_HOSTSTATUS(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCHostStatusEventHandler(func))
+
+typedef void (wxEvtHandler::*CPXCTaskInstanceEventFunction)(CPXCTaskInstanceEvent&);
+#define PXCTaskInstanceEventHandler(func) wxEVENT_HANDLER_CAST(CPXCTaskInstanceEventFunction, func)
+#define EVT_PXC_TASKINSTANCE(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCTaskInstanceEventHandler(func))
+
+typedef void (wxEvtHandler::*CPXCTransferEventFunction)(CPXCTransferEvent&);
+#define PXCTransferEventHandler(func) wxEVENT_HANDLER_CAST(CPXCTransferEventFunction, func)
+#define EVT_PXC_TRANSFER(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCTransferEventHandler(func))

@@ -161,6 +161,12 @@ bool CClientState::IsLocalHost(const wxString& name) const
            lower == "127.0.0.1" || lower == m_localHostName || lower == m_localFullHostName;
 }
 
+bool CClientState::IsThisComputer(PXCHOST host) const
+{
+    const CHost* object = FindHost(host);
+    return object && IsLocalHost(object->GetConnectionName());
+}
+
 bool CClientState::GetLocalPassword(wxString& password) const
 {
     const wxString dataDir = GetBOINCDataDirectory();

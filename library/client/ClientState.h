@@ -30,6 +30,9 @@ public:
 
     bool DetectLocalHostNames();
     bool IsLocalHost(const wxString& name) const;
+    // Whether the host was connected by a name of this computer. A remote host's own report of its name is not
+    // trusted for that: it may call itself "localhost".
+    bool IsThisComputer(PXCHOST host) const;
     // false when the password was read, true otherwise.
     bool GetLocalPassword(wxString& password) const;
 

@@ -90,6 +90,12 @@ void CHost::GetConnectionParameters(wxString& name, wxString& password, int32_t&
     port = m_port;
 }
 
+wxString CHost::GetConnectionName() const
+{
+    CObjectLocker lock(m_lock);
+    return m_connectionName;
+}
+
 void CHost::WipePassword()
 {
     CObjectLocker lock(m_lock);

@@ -31,6 +31,7 @@ public:
 
     void SetConnectionParameters(const wxString& name, const wxString& password, int32_t port);
     void GetConnectionParameters(wxString& name, wxString& password, int32_t& port) const;
+    wxString GetConnectionName() const;
     void WipePassword();
     int32_t GetConnectionState() const;
     void SetConnectionState(int32_t state, wxEventType event);

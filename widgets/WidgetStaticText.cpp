@@ -1,0 +1,9 @@
+#include "widgets/WidgetStaticText.h"
+
+CWidgetStaticText::CWidgetStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxSize& size,
+                                     const wxString& name)
+    : wxStaticText(parent, id, label, wxDefaultPosition, size, wxTRANSPARENT_WINDOW, name)
+{
+    SetBackgroundColour(parent->GetBackgroundColour());
+    SetForegroundColour(parent->GetForegroundColour());
+}

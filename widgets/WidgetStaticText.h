@@ -1,0 +1,10 @@
+#pragma once
+
+#include <wx/stattext.h>
+
+// A line of text on a widget's card, in its parent's colours.
+class CWidgetStaticText : public wxStaticText
+{
+public:
+    CWidgetStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxSize& size, const wxString& name);
+};

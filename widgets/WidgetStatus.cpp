@@ -1,0 +1,232 @@
+#include "widgets/WidgetStatus.h"
+
+#include <vector>
+
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+
+#include "app/DisplayFormat.h"
+#include "app/LibraryEventTable.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCHost.h"
+#include "library/client/PXCHostStatus.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+#include "widgets/WidgetStaticText.h"
+
+namespace
+{
+constexpr wxWindowID ID_WIDGETSTATUS = 7200;
+constexpr wxWindowID ID_CONNECTIONTEXT = 7201;
+constexpr wxWindowID ID_ACTIVITYTEXT = 7202;
+constexpr uint32_t STATE_INTERVAL = 3600;
+constexpr uint32_t HOSTSTATUS_INTERVAL = 1;
+
+wxDEFINE_EVENT(wxEVT_WIDGETSTATUS_INIT, wxCommandEvent);
+
+const wxEventType HOST_EVENTS[] = {
+    wxEVT_PXC_HOST_UPDATE,         wxEVT_PXC_HOST_CONNECTING,        wxEVT_PXC_HOST_CONNECTED,
+    wxEVT_PXC_HOST_DISCONNECTED,   wxEVT_PXC_HOST_CONNECTIONFAILURE, wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
+    wxEVT_PXC_HOST_VERSIONFAILURE, wxEVT_PXC_HOSTSTATUS_UPDATE,      wxEVT_PXC_TASKINSTANCE_ADD,
+    wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE,
+};
+
+// The work is not suspended for 0 and for 64 (the client's own CPU throttling).
+wxString ActivityText(int32_t mode, int32_t suspendReason)
+{
+    wxString text;
+    switch (mode)
+    {
+    case PXCRUNMODE_ALWAYS:
+        text = _("always");
+        break;
+    case PXCRUNMODE_NEVER:
+        text = _("never");
+        break;
+    case PXCRUNMODE_AUTO:
+        text = _("by preferences");
+        break;
+    default:
+        text = _("unknown");
+        break;
+    }
+    if (suspendReason != 0 && suspendReason != 64)
+        text += wxString::Format(_(", suspended (%s)"), FormatSuspendReason(suspendReason));
+    return text;
+}
+
+int RunningTaskCount(PXCHOST host)
+{
+    CClientState* state = CPXCClient::GetClientState();
+    std::vector<PXCTASKINSTANCE> handles;
+    state->EnumerateTaskInstances(handles, host);
+    int running = 0;
+    CPXCTaskInstance record;
+    for (PXCTASKINSTANCE handle : handles)
+    {
+        if (state->GetTaskInstance(handle, &record) == PXCERR_SUCCESS && record.GetSchedulerState() == 2)
+            ++running;
+    }
+    return running;
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CWidgetStatus, CWidgetBase)
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGETSTATUS_INIT, CWidgetStatus::OnInit)
+    // Library events of this host
+    EVT_PXC_HOST(wxEVT_PXC_HOST_UPDATE, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTING, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTED, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_DISCONNECTED, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTIONFAILURE, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CWidgetStatus::OnHostChanged)
+    EVT_PXC_HOSTSTATUS(wxEVT_PXC_HOSTSTATUS_UPDATE, CWidgetStatus::OnHostStatusChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_ADD, CWidgetStatus::OnTaskInstanceChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CWidgetStatus::OnTaskInstanceChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_DELETE, CWidgetStatus::OnTaskInstanceChanged)
+wxEND_EVENT_TABLE()
+
+CWidgetStatus::CWidgetStatus(wxWindow* parent, PXCHOST host)
+    : CWidgetBase(parent, ID_WIDGETSTATUS, _("Status")), m_host(host)
+{
+    wxLogTrace("Function Start/End", "CWidgetStatus::CWidgetStatus - Function Begin");
+    CreateControls(true, true, false);
+    wxQueueEvent(this, new wxCommandEvent(wxEVT_WIDGETSTATUS_INIT));
+    wxLogTrace("Function Start/End", "CWidgetStatus::CWidgetStatus - Function End");
+}
+
+CWidgetStatus::~CWidgetStatus()
+{
+    Register(false);
+    CClientState* state = CPXCClient::GetClientState();
+    if (state)
+    {
+        state->SetSyncInterval(m_host, PXCSYNC_STATE, 0);
+        state->SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 0);
+    }
+}
+
+bool CWidgetStatus::OnCreateBody(wxWindow* body, CSkinManager*)
+{
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    m_connection = new CWidgetStaticText(body, ID_CONNECTIONTEXT, wxString(), wxDefaultSize, "staticText");
+    m_activity = new CWidgetStaticText(body, ID_ACTIVITYTEXT, wxString(), wxDefaultSize, "staticText");
+    sizer->Add(m_connection, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
+    sizer->Add(m_activity, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+    body->SetSizer(sizer);
+    return true;
+}
+
+wxString CWidgetStatus::GetConnectionText() const
+{
+    return m_connection->GetLabel();
+}
+
+wxString CWidgetStatus::GetActivityText() const
+{
+    return m_activity->GetLabel();
+}
+
+void CWidgetStatus::OnInit(wxCommandEvent&)
+{
+    CClientState* state = CPXCClient::GetClientState();
+    state->SetSyncInterval(m_host, PXCSYNC_STATE, STATE_INTERVAL);
+    state->SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, HOSTSTATUS_INTERVAL);
+    Register(true);
+    ShowStatus();
+}
+
+void CWidgetStatus::OnHostChanged(CPXCHostEvent&)
+{
+    ShowStatus();
+}
+
+void CWidgetStatus::OnHostStatusChanged(CPXCHostStatusEvent&)
+{
+    ShowStatus();
+}
+
+void CWidgetStatus::OnTaskInstanceChanged(CPXCTaskInstanceEvent&)
+{
+    if (m_showPending)
+        return;
+    m_showPending = true;
+    CallAfter(&CWidgetStatus::ShowStatus);
+}
+
+void CWidgetStatus::ShowStatus()
+{
+    m_showPending = false;
+    CClientState* state = CPXCClient::GetClientState();
+    CPXCHost host;
+    state->GetHost(m_host, &host);
+
+    wxString connection;
+    wxString activity;
+    switch (host.GetConnectionState())
+    {
+    case HOST_STATE_CONNECTED:
+    {
+        const int running = RunningTaskCount(m_host);
+        const wxString version =
+            FormatClientVersion(host.GetClientMajorVersion(), host.GetClientMinorVersion(), host.GetClientRelease());
+        connection =
+            wxString::Format(_("Connected to core client %s; %s."), version,
+                             wxString::Format(wxPLURAL("%d task running", "%d tasks running", running), running));
+        CPXCHostStatus status;
+        state->GetHostStatus(m_host, &status);
+        activity = wxString::Format(_("Computing: %s. Network: %s."),
+                                    ActivityText(status.GetTaskMode(), status.GetTaskSuspendReason()),
+                                    ActivityText(status.GetNetworkMode(), status.GetNetworkSuspendReason()));
+        break;
+    }
+    case HOST_STATE_CONNECTING:
+        connection = _("Connecting to the core client...");
+        break;
+    case HOST_STATE_DISCONNECTED:
+        connection = _("Disconnected: the connection to the core client was lost.");
+        activity = _("Check that the core client still runs, then connect to it again from the first tab.");
+        break;
+    case HOST_STATE_CONNECTIONFAILURE:
+        connection = _("Not connected: the core client did not answer.");
+        activity = _("Check that it runs and accepts connections from this computer.");
+        break;
+    case HOST_STATE_AUTHENTICATIONFAILURE:
+        connection = _("Not connected: the core client refused the password.");
+        activity = _("Make a new connection to this host with the right password.");
+        break;
+    case HOST_STATE_VERSIONFAILURE:
+        connection = _("Not connected: the core client is too old for this program.");
+        activity = _("Update the BOINC client on that computer.");
+        break;
+    default:
+        connection = _("Not connected yet.");
+        break;
+    }
+    if (connection == m_connection->GetLabel() && activity == m_activity->GetLabel())
+        return;
+    m_connection->SetLabel(connection);
+    m_activity->SetLabel(activity);
+    wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
+    changed.SetEventObject(this);
+    AddPendingEvent(changed);
+}
+
+void CWidgetStatus::Register(bool on)
+{
+    CEventManager* events = CPXCClient::GetEventManager();
+    if (!events || m_registered == on)
+        return;
+    for (wxEventType type : HOST_EVENTS)
+    {
+        if (on)
+            events->Register(this, type, m_host);
+        else
+            events->Unregister(this, type, m_host);
+    }
+    m_registered = on;
+}
