@@ -573,6 +573,17 @@ void CSimulatedCoreClient::RemoveResult(int host, const std::string& name)
         m_hosts[size_t(host)]->model->RemoveResult(name);
 }
 
+std::vector<std::pair<std::string, std::string>> CSimulatedCoreClient::GetTransfers(int host) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<std::pair<std::string, std::string>> transfers;
+    if (host < 0 || size_t(host) >= m_hosts.size())
+        return transfers;
+    for (const CSimulatedHost::Transfer& transfer : m_hosts[size_t(host)]->model->GetTransfers())
+        transfers.emplace_back(transfer.name, transfer.resultName);
+    return transfers;
+}
+
 int CSimulatedCoreClient::GetRequestCount(int host, const std::string& tag) const
 {
     std::lock_guard<std::mutex> lock(m_lock);

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tools/simclient/SimulatedHost.h"
@@ -44,6 +45,8 @@ public:
     void SetSilent(int host, bool silent); // the host reads requests but never answers
     std::vector<std::string> GetResultNames(int host) const;
     void RemoveResult(int host, const std::string& name); // the result and its workunit vanish
+    // The host's transfers: file name and the name of the result it belongs to.
+    std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
 
 private:
