@@ -5,6 +5,7 @@
 #include <wx/menu.h> // the help headers use it without including it
 #include <wx/utils.h>
 #include <wx/cshelp.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -38,8 +39,10 @@ bool CBOINCGUIApp::OnInit()
     SetAppName("Paxmere-Kestrin");
     SetVendorName("HALCYON");
 
-    // Relative names (the log, the local client's password file) are then found in the data directory.
-    m_boincDataDirectory = ::GetBOINCDataDirectory();
+    // Relative names (the log, the local client's password file) are then found in the data directory. One
+    // that is gone (a data_dir= left behind by a removed core client) means no local installation.
+    const wxString dataDirectory = ::GetBOINCDataDirectory();
+    m_boincDataDirectory = wxDirExists(dataDirectory) ? dataDirectory : wxString();
     if (!m_boincDataDirectory.empty())
         wxSetWorkingDirectory(m_boincDataDirectory);
 
@@ -50,6 +53,15 @@ bool CBOINCGUIApp::OnInit()
     wxLog::AddTraceMask("Function Start/End");
     wxLog::AddTraceMask("Function Status");
     wxLog::AddTraceMask("Function Performance");
+    wxLogMessage("Paxmere-Kestrin %s started.", PROGRAM_VERSION);
+    wxLogMessage("Settings: %s", CConfigManager::GetSettingsFilePath());
+    wxLogMessage("Log: %s", m_logManager->GetLogPath());
+    if (!m_boincDataDirectory.empty())
+        wxLogMessage("Local core client: data directory %s.", m_boincDataDirectory);
+    else if (!dataDirectory.empty())
+        wxLogMessage("No local core client: its data directory %s does not exist.", dataDirectory);
+    else
+        wxLogMessage("No local core client.");
 
     m_skinManager = new CSkinManager();
     m_client = new CPXCClient();
@@ -64,6 +76,7 @@ bool CBOINCGUIApp::OnInit()
 
 int CBOINCGUIApp::OnExit()
 {
+    wxLogMessage("Paxmere-Kestrin is ending.");
     delete m_client;
     m_client = nullptr;
     delete m_skinManager;

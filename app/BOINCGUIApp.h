@@ -8,6 +8,8 @@ class CLogManager;
 class CPXCClient;
 class CSkinManager;
 
+constexpr const char* PROGRAM_VERSION = "1.0.1";
+
 // The application object: starts the program's services, the client library and the main window, and
 // takes them down again at exit.
 class CBOINCGUIApp : public wxApp

@@ -1,7 +1,8 @@
 #include "app/Connections.h"
 
-#include <cwchar>
+#include <algorithm>
 
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "app/BOINCGUIApp.h"
@@ -12,7 +13,6 @@
 namespace
 {
 constexpr const char* CONNECTIONS_GROUP = "Connections";
-constexpr long DEFAULT_PORT = 31416;
 } // namespace
 
 bool LoadConnection(const wxString& host, wxString& password, wxString& port, long& connectOnStartup)
@@ -20,9 +20,7 @@ bool LoadConnection(const wxString& host, wxString& password, wxString& port, lo
     CConfigManager* config = wxGetApp().GetConfigManager();
     // Reading an entry enters its group, which creates it: an unknown host must not leave an empty
     // group behind that would count as a saved connection at the next start.
-    wxArrayString saved;
-    config->EnumerateGroups(CONNECTIONS_GROUP, wxEmptyString, saved);
-    if (saved.Index(host, false) == wxNOT_FOUND)
+    if (GetSavedConnections().Index(host, false) == wxNOT_FOUND)
     {
         password.clear();
         port = wxString::Format("%ld", DEFAULT_PORT);
@@ -46,18 +44,48 @@ bool SaveConnection(const wxString& host, const wxString& password, const wxStri
     return savedPassword && savedPort && savedFlag;
 }
 
+bool ForgetConnection(const wxString& host)
+{
+    if (host.empty() || GetSavedConnections().Index(host, false) == wxNOT_FOUND)
+        return false;
+    return wxGetApp().GetConfigManager()->DeleteConfigGroup(CONNECTIONS_GROUP, host);
+}
+
+wxArrayString GetSavedConnections()
+{
+    wxArrayString saved;
+    wxGetApp().GetConfigManager()->EnumerateGroups(CONNECTIONS_GROUP, wxEmptyString, saved);
+    return saved;
+}
+
 bool ConnectHost(const wxString& host, const wxString& password, long port)
 {
     // A number past the port range would wrap into a valid but different port.
     if (port < 0 || port > 65535)
         return false;
+    wxLogMessage("Connecting to %s on port %ld.", host, port);
     wxString secret = password;
     return CPXCClient::GetClientState()->AddHost(host, secret, static_cast<int32_t>(port), false) == PXCERR_SUCCESS;
 }
 
 long ParsePortNumber(const wxString& port)
 {
-    return std::wcstol(port.wc_str(), nullptr, 10);
+    const wxString text = wxString(port).Trim(true).Trim(false);
+    unsigned long number = 0;
+    const bool digits =
+        !text.empty() && std::all_of(text.begin(), text.end(), [](wxUniChar c) { return wxIsdigit(c); });
+    if (!digits || text.length() > 5 || !text.ToULong(&number, 10) || number < 1 || number > 65535)
+        return 0;
+    return static_cast<long>(number);
+}
+
+long GetLocalPort()
+{
+    wxString value;
+    if (!wxGetEnv(PXC_LOCAL_PORT_VARIABLE, &value))
+        return DEFAULT_PORT;
+    const long port = ParsePortNumber(value);
+    return port != 0 ? port : DEFAULT_PORT;
 }
 
 wxString GetLocalShortHostName()

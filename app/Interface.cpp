@@ -1,6 +1,7 @@
 #include "app/Interface.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/choicdlg.h>
 #include <wx/imaglist.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -13,7 +14,9 @@
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
 #include "app/ConfigManager.h"
+#include "app/ConnectFailure.h"
 #include "app/Connections.h"
+#include "app/LocalPasswordFile.h"
 #include "app/LibraryEventTable.h"
 #include "app/SkinManager.h"
 #include "app/StatusPage.h"
@@ -29,8 +32,8 @@ namespace
 {
 constexpr int ID_FRAME = 6000;
 constexpr int ID_NOTEBOOK = 6002;
+constexpr int ID_FORGETCONNECTION = 6010;
 constexpr const char* GEOMETRY_GROUP = "Interface";
-constexpr long LOCAL_PORT = 31416;
 
 wxDEFINE_EVENT(wxEVT_INTERFACE_INIT, wxCommandEvent);
 
@@ -53,29 +56,37 @@ wxRect InitialGeometry()
 
 wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     // Menus and the window itself
-    EVT_MENU(wxID_EXIT, CInterface::OnExit) EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
-        EVT_HELP(wxID_ANY, CInterface::OnHelp) EVT_CLOSE(CInterface::OnClose)
-            EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
+    EVT_MENU(wxID_NEW, CInterface::OnNewConnection)
+    EVT_MENU(ID_FORGETCONNECTION, CInterface::OnForgetConnection)
+    EVT_MENU(wxID_EXIT, CInterface::OnExit)
+    EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
+    EVT_HELP(wxID_ANY, CInterface::OnHelp)
+    EVT_CLOSE(CInterface::OnClose)
+    EVT_SHOW(CInterface::OnShow)
+    EVT_MOVE(CInterface::OnMove)
+    EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
     // Host events from the library
     EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CInterface::OnHostAdd)
-        EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTING, CInterface::OnHostConnecting)
-            EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTED, CInterface::OnHostConnected)
-                EVT_PXC_HOST(wxEVT_PXC_HOST_DISCONNECTED, CInterface::OnHostDisconnected)
-                    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTIONFAILURE, CInterface::OnHostConnectionFailure)
-                        EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CInterface::OnHostAuthenticationFailure)
-                            EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CInterface::OnHostVersionFailure)
-                                wxEND_EVENT_TABLE()
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTING, CInterface::OnHostConnecting)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTED, CInterface::OnHostConnected)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_DISCONNECTED, CInterface::OnHostDisconnected)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_CONNECTIONFAILURE, CInterface::OnHostConnectionFailure)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CInterface::OnHostAuthenticationFailure)
+    EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CInterface::OnHostVersionFailure)
+wxEND_EVENT_TABLE()
 
-                                    CInterface::CInterface()
+CInterface::CInterface()
 {
     wxLogTrace("Function Start/End", "CInterface::CInterface - Function Begin");
     m_tabImages.fill(-1);
 
     const wxRect geometry = InitialGeometry();
+    m_initialPosition = geometry.GetPosition();
     Create(nullptr, ID_FRAME, _("Paxmere-Kestrin"), geometry.GetPosition(), geometry.GetSize(), wxDEFAULT_FRAME_STYLE,
            "frame");
     SetIcons(wxGetApp().GetSkinManager()->ApplicationIcons);
     CreateMenus();
+    SetClientSize(geometry.GetSize()); // the saved size is the inside, below the menu bar
     CreateNotebook();
     Layout();
 
@@ -109,6 +120,10 @@ CInterface::~CInterface()
 void CInterface::CreateMenus()
 {
     auto* fileMenu = new wxMenu;
+    fileMenu->Append(wxID_NEW, _("&New Connection...\tCtrl+N"), _("Connect to a core client"));
+    fileMenu->Append(ID_FORGETCONNECTION, _("&Forget Connection..."),
+                     _("Remove a saved connection, and the tab of a host that is not connected"));
+    fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, _("E&xit"), _("Exit Paxmere-Kestrin"));
     auto* helpMenu = new wxMenu;
     helpMenu->Append(wxID_ABOUT, _("&About Paxmere-Kestrin..."), _("Licensing and copyright information."));
@@ -132,6 +147,9 @@ void CInterface::CreateNotebook()
 
     m_notebook =
         new wxNotebook(panel, ID_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxNB_LEFT | wxCLIP_CHILDREN, "notebook");
+    // Shown with the frame: under a window manager the frame first gets a size only once it has been
+    // framed, and GTK cannot lay out a notebook in no space at all.
+    m_notebook->Hide();
     m_imageList = new wxImageList(16, 16, true);
     m_notebook->SetImageList(m_imageList);
     panelSizer->Add(m_notebook, 1, wxEXPAND, 0);
@@ -155,6 +173,7 @@ void CInterface::OnInit(wxCommandEvent&)
     for (const auto* type : HOST_EVENTS)
         eventManager->Register(this, *type);
     m_registered = true;
+    // Window managers place a new window by their own policy; a move once it is shown is obeyed.
 
     const CSkinManager* skin = wxGetApp().GetSkinManager();
     const wxImage* images[] = {
@@ -194,17 +213,25 @@ void CInterface::AskToConnectLocalHost()
 {
     const wxString host = GetLocalShortHostName();
     wxString password;
-    CPXCClient::GetClientState()->GetLocalPassword(password);
-    const wxString port = wxString::Format("%ld", LOCAL_PORT);
-
-    const bool connect =
-        wxMessageBox(_("Paxmere has detected BOINC is installed on this host.\nWould you like to connect to it "
-                       "automatically on startup?"),
-                     _("Paxmere"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    wxString question =
+        _("Paxmere has detected BOINC is installed on this host.\nWould you like to connect to it automatically on "
+          "startup?");
+    // GetLocalPassword is false when it read the file.
+    if (CPXCClient::GetClientState()->GetLocalPassword(password))
+    {
+        const wxString why = ExplainUnreadablePasswordFile(wxGetApp().GetBOINCDataDirectory());
+        if (!why.empty())
+        {
+            wxLogWarning("%s", why);
+            question += "\n\n" + why;
+        }
+    }
+    const long localPort = GetLocalPort();
+    const bool connect = wxMessageBox(question, _("Paxmere"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
     // Saved either way, so that the question is asked only once.
-    SaveConnection(host, password, port, connect);
+    SaveConnection(host, password, wxString::Format("%ld", localPort), connect);
     if (connect)
-        ConnectHost(host, password, LOCAL_PORT);
+        ConnectHost(host, password, localPort);
 }
 
 bool CInterface::GetHostName(const CPXCHostEvent& event, wxString& name) const
@@ -227,12 +254,74 @@ bool CInterface::ShowHostState(const CPXCHostEvent& event, TabImage image, wxStr
     return true;
 }
 
-void CInterface::OpenConnectionDialog(const wxString& hostName)
+void CInterface::OpenConnectionDialog(const wxString& hostName, const wxString& note)
 {
     CDlgConnection dialog(this, wxEmptyString, wxSize(400, 300));
     dialog.SetHostName(hostName);
+    dialog.SetNote(note);
     dialog.TransferDataToWindow();
     dialog.ShowModal();
+}
+
+wxString CInterface::ReportConnectFailure(const CPXCHostEvent& event, const wxString& name)
+{
+    PXCERRCODE result = PXCERR_SUCCESS;
+    int systemError = 0;
+    CPXCClient::GetClientState()->GetLastConnectResult(event.GetHostHandle(), &result, &systemError);
+    wxString password, port;
+    long flag = 0;
+    LoadConnection(name, password, port, flag);
+    const wxString why = DescribeConnectFailure(name, port, result, systemError);
+    wxLogMessage("Could not connect to %s (result %d, system error %d): %s", name, result, systemError, why);
+    SetHostPageStatus(event.GetHostHandle(), why);
+    return why;
+}
+
+void CInterface::SetHostPageStatus(PXCHOST host, const wxString& status)
+{
+    const int page = FindHostPage(host);
+    if (page != wxNOT_FOUND)
+        m_notebook->GetPage(page)->SetToolTip(status);
+}
+
+void CInterface::OnNewConnection(wxCommandEvent&)
+{
+    OpenConnectionDialog(wxEmptyString, wxEmptyString);
+}
+
+void CInterface::OnForgetConnection(wxCommandEvent&)
+{
+    const wxArrayString saved = GetSavedConnections();
+    if (saved.empty())
+    {
+        wxMessageBox(_("There is no saved connection to forget."), _("Paxmere"), wxOK | wxICON_INFORMATION, this);
+        return;
+    }
+    wxSingleChoiceDialog choice(this, _("Which connection should Paxmere forget? Its saved password goes too."),
+                                _("Paxmere - Forget Connection"), saved);
+    const int selected = m_notebook->GetSelection();
+    if (selected > 0)
+    {
+        const int index = saved.Index(m_notebook->GetPageText(selected), false);
+        if (index != wxNOT_FOUND)
+            choice.SetSelection(index);
+    }
+    if (choice.ShowModal() != wxID_OK || choice.GetSelection() < 0)
+        return;
+    const wxString host = saved[choice.GetSelection()];
+    ForgetConnection(host);
+    wxLogMessage("Forgot the saved connection to %s.", host);
+
+    // The library keeps a connected host until the program ends; the tab of any other goes now.
+    for (size_t page = m_notebook->GetPageCount(); page-- > 1;)
+    {
+        const auto* clientPage = dynamic_cast<const CClientPage*>(m_notebook->GetPage(page));
+        CPXCHost record;
+        if (clientPage && m_notebook->GetPageText(page).IsSameAs(host, false) &&
+            CPXCClient::GetClientState()->GetHost(clientPage->GetHost(), &record) == PXCERR_SUCCESS &&
+            record.GetConnectionState() != HOST_STATE_CONNECTED)
+            m_notebook->DeletePage(page);
+    }
 }
 
 void CInterface::OnExit(wxCommandEvent&)
@@ -245,7 +334,7 @@ void CInterface::OnAbout(wxCommandEvent&)
     wxAboutDialogInfo info;
     info.SetIcon(wxGetApp().GetSkinManager()->ApplicationIcons.GetIcon(128));
     info.SetName("Paxmere");
-    info.SetVersion("1.0.1");
+    info.SetVersion(PROGRAM_VERSION);
     info.SetDescription(_("Watches and steers BOINC core clients, one dashboard per host."));
     info.SetCopyright(_("(C) 2026 HALCYON"));
     info.SetLicence(_("Paxmere-Kestrin is a prototype for trying out usability ideas. It comes with no "
@@ -258,6 +347,31 @@ void CInterface::OnAbout(wxCommandEvent&)
 }
 
 void CInterface::OnHelp(wxHelpEvent&) {}
+
+void CInterface::OnShow(wxShowEvent& event)
+{
+    if (event.IsShown() && !m_notebook->IsShown())
+    {
+        m_notebook->Show();
+        m_notebook->GetParent()->Layout();
+    }
+    event.Skip();
+}
+
+void CInterface::OnMove(wxMoveEvent& event)
+{
+    // A window manager places a new window by its own policy and reports where; moved back while it does.
+    if (m_placementMoves > 0 && GetPosition() != m_initialPosition)
+    {
+        --m_placementMoves;
+        Move(m_initialPosition);
+    }
+    else
+    {
+        m_placementMoves = 0;
+    }
+    event.Skip();
+}
 
 void CInterface::OnClose(wxCloseEvent&)
 {
@@ -276,19 +390,27 @@ void CInterface::OnHostAdd(CPXCHostEvent& event)
 void CInterface::OnHostConnecting(CPXCHostEvent& event)
 {
     wxString name;
+    // A host added again after its tab was closed gets its tab back.
+    if (GetHostName(event, name) && FindHostPage(event.GetHostHandle()) == wxNOT_FOUND)
+        OnHostAdd(event);
     ShowHostState(event, TabImage::Connecting, name);
+    SetHostPageStatus(event.GetHostHandle(), wxEmptyString);
 }
 
 void CInterface::OnHostConnected(CPXCHostEvent& event)
 {
     wxString name;
-    ShowHostState(event, TabImage::Connected, name);
+    if (ShowHostState(event, TabImage::Connected, name))
+        wxLogMessage("Connected to %s.", name);
 }
 
 void CInterface::OnHostDisconnected(CPXCHostEvent& event)
 {
     wxString name;
-    ShowHostState(event, TabImage::Disconnected, name);
+    if (!ShowHostState(event, TabImage::Disconnected, name))
+        return;
+    wxLogMessage("Disconnected from %s.", name);
+    SetHostPageStatus(event.GetHostHandle(), _("The core client closed the connection or stopped answering."));
 }
 
 void CInterface::OnHostConnectionFailure(CPXCHostEvent& event)
@@ -296,11 +418,13 @@ void CInterface::OnHostConnectionFailure(CPXCHostEvent& event)
     wxString name;
     if (!ShowHostState(event, TabImage::ConnectionFailure, name))
         return;
-    const int answer =
-        wxMessageBox(_("Paxmere was unable to connect to the desired host.\nWould you like to try and connect again?"),
-                     _("Paxmere"), wxYES_NO | wxICON_QUESTION, this);
+    const wxString why = ReportConnectFailure(event, name);
+    const int answer = wxMessageBox(wxString::Format(_("Paxmere was unable to connect to %s.\n%s\n\nWould you like "
+                                                       "to try and connect again?"),
+                                                     name, why),
+                                    _("Paxmere"), wxYES_NO | wxICON_QUESTION, this);
     if (answer == wxYES)
-        OpenConnectionDialog(name);
+        OpenConnectionDialog(name, why);
 }
 
 void CInterface::OnHostAuthenticationFailure(CPXCHostEvent& event)
@@ -308,7 +432,15 @@ void CInterface::OnHostAuthenticationFailure(CPXCHostEvent& event)
     wxString name;
     if (!ShowHostState(event, TabImage::AuthenticationFailure, name))
         return;
-    OpenConnectionDialog(name);
+    OpenConnectionDialog(name, ReportConnectFailure(event, name));
 }
 
-void CInterface::OnHostVersionFailure(CPXCHostEvent&) {}
+void CInterface::OnHostVersionFailure(CPXCHostEvent& event)
+{
+    wxString name;
+    if (!ShowHostState(event, TabImage::ConnectionFailure, name))
+        return;
+    wxMessageBox(
+        wxString::Format(_("Paxmere was unable to connect to %s.\n%s"), name, ReportConnectFailure(event, name)),
+        _("Paxmere"), wxOK | wxICON_ERROR, this);
+}

@@ -47,12 +47,19 @@ private:
     bool GetHostName(const CPXCHostEvent& event, wxString& name) const;
     // Gives the host's tab the picture; false when the host is gone.
     bool ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name);
-    void OpenConnectionDialog(const wxString& hostName);
+    void OpenConnectionDialog(const wxString& hostName, const wxString& note);
+    // Why the host's last connect failed, for the user; also logged and shown on the host's page.
+    wxString ReportConnectFailure(const CPXCHostEvent& event, const wxString& name);
+    void SetHostPageStatus(PXCHOST host, const wxString& status);
 
     void OnInit(wxCommandEvent& event);
+    void OnNewConnection(wxCommandEvent& event);
+    void OnForgetConnection(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnMove(wxMoveEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnHostAdd(CPXCHostEvent& event);
     void OnHostConnecting(CPXCHostEvent& event);
@@ -67,6 +74,8 @@ private:
     wxImageList* m_imageList = nullptr; // the notebook uses it without owning it
     std::array<int, 7> m_tabImages{};
     bool m_registered = false;
+    wxPoint m_initialPosition;
+    int m_placementMoves = 3; // moves left to undo the window manager's placement
 
     wxDECLARE_EVENT_TABLE();
 };

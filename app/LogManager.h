@@ -16,6 +16,8 @@ public:
     explicit CLogManager(const wxString& directory);
     ~CLogManager() override;
 
+    const wxString& GetLogPath() const { return m_logPath; }
+
 protected:
     // Every level, traces included, goes to the file.
     void DoLogTextAtLevel(wxLogLevel, const wxString& message) override { DoLogText(message); }

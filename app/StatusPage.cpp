@@ -15,10 +15,12 @@ constexpr long LINK_NEW_CONNECTION = 1;
 wxDEFINE_EVENT(wxEVT_STATUSPAGE_FILL, wxCommandEvent);
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CStatusPage, wxPanel) EVT_COMMAND(wxID_ANY, wxEVT_STATUSPAGE_FILL, CStatusPage::OnFill)
-    EVT_HTML_LINK_CLICKED(ID_HTMLWINDOW, CStatusPage::OnLinkClicked) wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CStatusPage, wxPanel)
+    EVT_COMMAND(wxID_ANY, wxEVT_STATUSPAGE_FILL, CStatusPage::OnFill)
+    EVT_HTML_LINK_CLICKED(ID_HTMLWINDOW, CStatusPage::OnLinkClicked)
+wxEND_EVENT_TABLE()
 
-        CStatusPage::CStatusPage(wxWindow* parent)
+CStatusPage::CStatusPage(wxWindow* parent)
     : wxPanel(parent, ID_STATUSPAGE, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel")
 {
     auto* sizer = new wxFlexGridSizer(1, 1, 0, 0);

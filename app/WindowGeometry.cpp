@@ -40,7 +40,8 @@ void SaveWindowGeometry(const wxString& group, const wxTopLevelWindow& window)
 {
     CConfigManager* config = wxGetApp().GetConfigManager();
     const wxPoint position = window.GetPosition();
-    const wxSize size = window.GetSize();
+    // The inside: window managers differ in whether, when and how exactly they report their frame.
+    const wxSize size = window.GetClientSize();
     config->SetConfigValue(group, wxEmptyString, "Top", static_cast<long>(position.y));
     config->SetConfigValue(group, wxEmptyString, "Left", static_cast<long>(position.x));
     config->SetConfigValue(group, wxEmptyString, "Height", static_cast<long>(size.y));

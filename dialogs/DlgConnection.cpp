@@ -4,12 +4,16 @@
 #include <wx/checkbox.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
+#include "app/BOINCGUIApp.h"
+#include "app/ConfigManager.h"
 #include "app/Connections.h"
+#include "app/LocalPasswordFile.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 
@@ -20,16 +24,19 @@ constexpr int ID_HOSTNAME = 10001;
 constexpr int ID_PASSWORD = 10002;
 constexpr int ID_PORT = 10003;
 constexpr int ID_CONNECTONSTARTUP = 10004;
-constexpr long LOCAL_PORT = 31416;
+// The note's lines wrap at this width, about that of the boxes.
+constexpr int NOTE_WIDTH = 360;
 } // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgConnection, wxDialog);
 
-wxBEGIN_EVENT_TABLE(CDlgConnection, wxDialog) EVT_ACTIVATE(CDlgConnection::OnActivate)
-    EVT_TEXT(ID_HOSTNAME, CDlgConnection::OnHostNameUpdated) EVT_BUTTON(wxID_OK, CDlgConnection::OnOK)
-        wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CDlgConnection, wxDialog)
+    EVT_ACTIVATE(CDlgConnection::OnActivate)
+    EVT_TEXT(ID_HOSTNAME, CDlgConnection::OnHostNameUpdated)
+    EVT_BUTTON(wxID_OK, CDlgConnection::OnOK)
+wxEND_EVENT_TABLE()
 
-            CDlgConnection::CDlgConnection(wxWindow* parent, const wxString& caption, const wxSize& size)
+CDlgConnection::CDlgConnection(wxWindow* parent, const wxString& caption, const wxSize& size)
 {
     Create(parent, caption, size);
 }
@@ -53,6 +60,10 @@ void CDlgConnection::CreateControls()
     auto* topSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer);
 
+    m_noteText = new wxStaticText(this, wxID_STATIC, wxEmptyString);
+    topSizer->Add(m_noteText, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+    m_noteText->Hide();
+
     auto* grid = new wxFlexGridSizer(3, 2, 5, 0);
     topSizer->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
     const int cellFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL;
@@ -67,7 +78,9 @@ void CDlgConnection::CreateControls()
     grid->Add(m_passwordCtrl, 0, cellFlags, 0);
 
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Port:")), 0, cellFlags, 0);
-    m_portCtrl = new wxTextCtrl(this, ID_PORT, wxEmptyString, wxDefaultPosition, wxSize(50, -1), 0);
+    m_portCtrl = new wxTextCtrl(this, ID_PORT, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
+    // Five digits and the caret, in whatever font and padding the theme gives the box.
+    m_portCtrl->SetInitialSize(m_portCtrl->GetSizeFromTextSize(m_portCtrl->GetTextExtent("000000").x));
     grid->Add(m_portCtrl, 0, cellFlags, 0);
 
     m_connectOnStartupCtrl = new wxCheckBox(this, ID_CONNECTONSTARTUP, _("Connect on startup"));
@@ -75,7 +88,9 @@ void CDlgConnection::CreateControls()
     topSizer->Add(m_connectOnStartupCtrl, 0, wxALIGN_LEFT | wxALL, 10);
 
     auto* buttons = new wxStdDialogButtonSizer();
-    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    auto* ok = new wxButton(this, wxID_OK, _("&OK"));
+    ok->SetDefault(); // Enter presses OK; Escape cancels through the toolkit
+    buttons->AddButton(ok);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
     buttons->Realize();
     topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
@@ -84,38 +99,105 @@ void CDlgConnection::CreateControls()
     m_passwordCtrl->SetValidator(wxGenericValidator(&m_password));
     m_portCtrl->SetValidator(wxGenericValidator(&m_port));
     m_connectOnStartupCtrl->SetValidator(wxGenericValidator(&m_connectOnStartup));
+    // Focus events stay with the box itself; a table of the dialog would not see them.
+    m_hostNameCtrl->Bind(wxEVT_KILL_FOCUS, &CDlgConnection::OnHostNameLeft, this);
 }
 
-void CDlgConnection::UpdateConnectionDetails()
+void CDlgConnection::SetNote(const wxString& note)
 {
-    wxString hostName = m_hostNameCtrl->GetValue();
-    if (hostName.empty())
-        return;
+    m_note = note;
+    ShowNote();
+}
 
+wxString CDlgConnection::GetNoteText() const
+{
+    return m_passwordFileNote.empty() ? m_note : m_passwordFileNote;
+}
+
+void CDlgConnection::ShowNote()
+{
+    const wxString text = GetNoteText();
+    if (text == m_shownNote)
+        return;
+    m_shownNote = text;
+    m_noteText->SetLabel(text);
+    m_noteText->Wrap(FromDIP(NOTE_WIDTH));
+    m_noteText->Show(!text.empty());
+    GetSizer()->SetSizeHints(this);
+    Layout();
+}
+
+void CDlgConnection::FillPassword(const wxString& password)
+{
+    m_passwordCtrl->ChangeValue(password);
+    m_filledPassword = password;
+}
+
+void CDlgConnection::ClearFilledPassword()
+{
+    if (!m_filledPassword.empty() && m_passwordCtrl->GetValue() == m_filledPassword)
+        m_passwordCtrl->ChangeValue(wxEmptyString);
+    m_filledPassword.clear();
+}
+
+void CDlgConnection::UpdateConnectionDetails(bool replaceLocalName)
+{
+    const wxString shown = m_hostNameCtrl->GetValue();
+    wxString hostName = shown;
     const CClientState* clientState = CPXCClient::GetClientState();
-    const bool local = clientState->IsLocalHost(hostName);
+    const bool local = !hostName.empty() && clientState->IsLocalHost(hostName);
     if (local)
     {
         hostName = GetLocalShortHostName();
-        m_hostNameCtrl->ChangeValue(hostName);
+        // Not while the user types: replacing the text would move the caret under the typing.
+        if (replaceLocalName && m_hostNameCtrl->GetValue() != hostName)
+            m_hostNameCtrl->ChangeValue(hostName);
     }
 
     wxString password, port;
     long connectOnStartup = 0;
-    if (LoadConnection(hostName, password, port, connectOnStartup))
+    // A local host saved under another of its names (127.0.0.1, say) still finds its connection, also once
+    // the box shows the short name.
+    wxString savedName;
+    for (const wxString& name : {local ? m_localSavedName : wxString(), shown, hostName})
     {
-        if (local)
-            clientState->GetLocalPassword(password); // an unreadable file leaves the saved one
-        m_passwordCtrl->ChangeValue(password);
+        if (savedName.empty() && !name.empty() && LoadConnection(name, password, port, connectOnStartup))
+            savedName = name;
+    }
+    const bool saved = !savedName.empty();
+    if (local)
+        m_localSavedName = savedName;
+    // GetLocalPassword is false when it read the file; an unreadable file leaves the saved password.
+    const bool localRead = local && !clientState->GetLocalPassword(password);
+    m_passwordFileNote =
+        local && !localRead ? ExplainUnreadablePasswordFile(wxGetApp().GetBOINCDataDirectory()) : wxString();
+    ShowNote();
+    if (saved)
+    {
+        FillPassword(password);
         m_portCtrl->ChangeValue(port);
         m_connectOnStartupCtrl->SetValue(connectOnStartup == 1);
     }
     else if (local)
     {
-        clientState->GetLocalPassword(password);
-        m_passwordCtrl->ChangeValue(password);
-        m_portCtrl->ChangeValue(wxString::Format("%ld", LOCAL_PORT));
+        if (localRead)
+            FillPassword(password);
+        else
+            ClearFilledPassword();
+        m_portCtrl->ChangeValue(wxString::Format("%ld", GetLocalPort()));
     }
+    else
+    {
+        ClearFilledPassword();
+    }
+}
+
+bool CDlgConnection::TransferDataToWindow()
+{
+    // Filled before it is shown: not every window manager activates a new dialog.
+    const bool transferred = wxDialog::TransferDataToWindow();
+    UpdateConnectionDetails();
+    return transferred;
 }
 
 void CDlgConnection::OnActivate(wxActivateEvent& event)
@@ -126,17 +208,47 @@ void CDlgConnection::OnActivate(wxActivateEvent& event)
 
 void CDlgConnection::OnHostNameUpdated(wxCommandEvent&)
 {
-    UpdateConnectionDetails();
+    UpdateConnectionDetails(false);
+}
+
+void CDlgConnection::OnHostNameLeft(wxFocusEvent& event)
+{
+    const wxString hostName = m_hostNameCtrl->GetValue();
+    if (!hostName.empty() && CPXCClient::GetClientState()->IsLocalHost(hostName))
+        m_hostNameCtrl->ChangeValue(GetLocalShortHostName());
+    event.Skip();
 }
 
 void CDlgConnection::OnOK(wxCommandEvent&)
 {
     wxLogTrace("Function Start/End", "CDlgConnection::OnOK - Function Begin");
     TransferDataFromWindow();
-    const wxString hostName = m_hostName.Lower();
-    // An empty name would store the entries on the "Connections" group itself.
-    if (!hostName.empty() && SaveConnection(hostName, m_password, m_port, m_connectOnStartup))
-        ConnectHost(hostName, m_password, ParsePortNumber(m_port));
+    wxString hostName = m_hostName.Strip(wxString::both).Lower();
+    if (hostName.empty())
+    {
+        wxMessageBox(_("Enter the host name or address of the computer whose core client you want to watch."),
+                     GetTitle(), wxOK | wxICON_WARNING, this);
+        m_hostNameCtrl->SetFocus();
+        return;
+    }
+    const long port = ParsePortNumber(m_port);
+    if (port == 0)
+    {
+        wxMessageBox(wxString::Format(_("The port \"%s\" is not a number from 1 to 65535. Core clients use %ld "
+                                        "unless they were told otherwise."),
+                                      m_port, DEFAULT_PORT),
+                     GetTitle(), wxOK | wxICON_WARNING, this);
+        m_portCtrl->SetFocus();
+        m_portCtrl->SelectAll();
+        return;
+    }
+    if (CPXCClient::GetClientState()->IsLocalHost(hostName))
+        hostName = GetLocalShortHostName();
+
+    if (SaveConnection(hostName, m_password, m_port, m_connectOnStartup))
+        ConnectHost(hostName, m_password, port);
+    else
+        wxLogError("The connection to %s could not be saved in %s.", hostName, CConfigManager::GetSettingsFilePath());
     wxLogTrace("Function Start/End", "CDlgConnection::OnOK - Function End");
     EndModal(wxID_OK);
 }

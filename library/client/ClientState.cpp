@@ -272,6 +272,17 @@ PXCERRCODE CClientState::GetHost(PXCHOST host, CPXCHost* record, bool refresh, b
     return PXCERR_SUCCESS;
 }
 
+PXCERRCODE CClientState::GetLastConnectResult(PXCHOST host, PXCERRCODE* result, int* systemError) const
+{
+    const CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    if (!result || !systemError)
+        return PXCERR_INVALID_PARAMETER;
+    object->GetLastConnectResult(*result, *systemError);
+    return PXCERR_SUCCESS;
+}
+
 PXCERRCODE CClientState::GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh, bool background)
 {
     CHost* object = FindHost(host);

@@ -42,6 +42,8 @@ public:
     PXCERRCODE EnumerateHosts(std::vector<PXCHOST>& hosts) const;
 
     PXCERRCODE GetHost(PXCHOST host, CPXCHost* record, bool refresh = false, bool background = false);
+    // Why the host's last connect ended as it did: a result code and the system's error number behind it.
+    PXCERRCODE GetLastConnectResult(PXCHOST host, PXCERRCODE* result, int* systemError) const;
     PXCERRCODE GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh = false, bool background = false);
     PXCERRCODE GetProject(PXCPROJECT project, CPXCProject* record) const;
     PXCERRCODE GetApp(PXCAPP app, CPXCApp* record) const;

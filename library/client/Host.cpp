@@ -1,21 +1,12 @@
 #include "library/client/Host.h"
 
 #include "library/client/PXCClient.h"
+#include "library/client/WipeString.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/rpc/RPCProfile.h"
 #include "library/state/SyncProfile.h"
-
-namespace
-{
-void WipeString(wxString& text)
-{
-    for (auto it = text.begin(); it != text.end(); ++it)
-        *it = wxT('\0');
-    text.clear();
-}
-} // namespace
 
 CHost::CHost()
 {
@@ -100,6 +91,20 @@ void CHost::WipePassword()
 {
     CObjectLocker lock(m_lock);
     WipeString(m_password);
+}
+
+void CHost::SetLastConnectResult(PXCERRCODE result, int systemError)
+{
+    CObjectLocker lock(m_lock);
+    m_lastConnectResult = result;
+    m_lastConnectSystemError = systemError;
+}
+
+void CHost::GetLastConnectResult(PXCERRCODE& result, int& systemError) const
+{
+    CObjectLocker lock(m_lock);
+    result = m_lastConnectResult;
+    systemError = m_lastConnectSystemError;
 }
 
 int32_t CHost::GetConnectionState() const

@@ -15,7 +15,7 @@ class CSyncProfile;
 
 // One core client: connection parameters and state, its two connections, its status and
 // every list of its model. m_lock guards the record, the connection parameters, the
-// state-sync request and the sequence numbers.
+// last connect result, the state-sync request and the sequence numbers.
 class CHost : public CObject, public CPXCHost
 {
 public:
@@ -37,6 +37,9 @@ public:
     void SetConnectionState(int32_t state, wxEventType event);
     // Connected -> Disconnected with its event; true when the state moved.
     bool SetDisconnectedIfConnected();
+    // How the last connect ended: its result code and the system's error number behind it (0 when none).
+    void SetLastConnectResult(PXCERRCODE result, int systemError);
+    void GetLastConnectResult(PXCERRCODE& result, int& systemError) const;
     void SetClientVersion(uint32_t major, uint32_t minor, uint32_t release);
     int32_t GetLastMessageSeqno() const;
     void SetLastMessageSeqno(int32_t seqno);
@@ -75,6 +78,8 @@ private:
     wxString m_connectionName;
     wxString m_password;
     int32_t m_port = -1;
+    PXCERRCODE m_lastConnectResult = PXCERR_SUCCESS;
+    int m_lastConnectSystemError = 0;
     int32_t m_lastMessageSeqno = 0;
     int32_t m_lastNoticeSeqno = 0;
     std::unique_ptr<CRPCConnection> m_connections[2]; // 0 background, 1 control

@@ -38,6 +38,7 @@ bool CRPCConnection::Open(const wxString& hostName, int32_t port)
     const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
     {
+        m_systemError = errno;
         m_status = SocketStatus::CreateFailed;
         return false;
     }
@@ -60,12 +61,14 @@ bool CRPCConnection::Open(const wxString& hostName, int32_t port)
 
     if (!Resolve(hostName, port))
     {
+        m_systemError = 0;
         CloseSocket();
         return false;
     }
 
     if (connect(m_socket, reinterpret_cast<const sockaddr*>(&m_address), sizeof(m_address)) != 0)
     {
+        m_systemError = errno;
         m_status = errno == ETIMEDOUT ? SocketStatus::TimedOut : SocketStatus::Failed;
         CloseSocket();
         return false;
@@ -141,6 +144,7 @@ bool CRPCConnection::SendAll(const char* bytes, size_t count)
             continue;
         if (sent <= 0)
         {
+            m_systemError = sent < 0 ? errno : 0;
             m_status = SocketStatus::Failed;
             return false;
         }
@@ -185,6 +189,7 @@ PXCERRCODE CRPCConnection::ReceiveReply(std::u16string& reply)
             continue;
         if (received <= 0)
         {
+            m_systemError = received < 0 ? errno : 0;
             m_status = SocketStatus::Failed;
             return PXCERR_SOCKET_ERROR;
         }

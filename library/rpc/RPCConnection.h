@@ -37,6 +37,9 @@ public:
     int GetIndex() const { return m_index; }
     bool IsOpen() const { return m_open; }
     SocketStatus GetSocketStatus() const { return m_status; }
+    // The system's error number of the last failure; 0 when the peer closed the connection or the name
+    // did not resolve.
+    int GetSystemError() const { return m_systemError; }
 
     // Closes a socket that is still open first. Fails after ShutDown.
     [[nodiscard]] bool Open(const wxString& hostName, int32_t port);
@@ -62,6 +65,7 @@ private:
     bool m_shutDown = false;
     bool m_open = false;
     SocketStatus m_status = SocketStatus::Ok;
+    int m_systemError = 0;
     sockaddr_in m_address{};
     char m_bytes[BUFFER_SIZE];
 };

@@ -5,6 +5,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
+#include "library/client/WipeString.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCAuthorize.h"
 #include "library/rpc/RPCConnection.h"
@@ -38,11 +39,10 @@ PXCERRCODE Open(CRPCConnection& connection, const wxString& name, int32_t port)
     return connection.Open(name, port) ? PXCERR_SUCCESS : OpenFailure(connection.GetSocketStatus());
 }
 
-void Wipe(wxString& text)
+int SystemError(CRPCConnection& connection)
 {
-    for (auto it = text.begin(); it != text.end(); ++it)
-        *it = wxT('\0');
-    text.clear();
+    wxMutexLocker lock(connection.GetLock());
+    return connection.GetSystemError();
 }
 
 void CloseBoth(CHost* host)
@@ -88,18 +88,21 @@ PXCERRCODE CRPCManager::Connect(CHost* host)
     if (clientState && clientState->IsLocalHost(name))
         name = wxS("127.0.0.1");
 
+    // The connection of the step that failed tells why.
+    int step = CONTROL;
     PXCERRCODE result = Open(host->GetConnection(CONTROL), name, port);
     if (result == PXCERR_SUCCESS)
-        result = Open(host->GetConnection(BACKGROUND), name, port);
+        result = Open(host->GetConnection(step = BACKGROUND), name, port);
     if (result == PXCERR_SUCCESS)
-        result = CRPCAuthorize().Authorize(host, CONTROL, password);
+        result = CRPCAuthorize().Authorize(host, step = CONTROL, password);
     if (result == PXCERR_SUCCESS)
-        result = CRPCAuthorize().Authorize(host, BACKGROUND, password);
+        result = CRPCAuthorize().Authorize(host, step = BACKGROUND, password);
     if (result == PXCERR_SUCCESS)
-        result = CRPCExchangeVersions().Execute(host, CONTROL);
+        result = CRPCExchangeVersions().Execute(host, step = CONTROL);
+    host->SetLastConnectResult(result, result == PXCERR_SUCCESS ? 0 : SystemError(host->GetConnection(step)));
 
     host->WipePassword();
-    Wipe(password);
+    WipeString(password);
     if (result != PXCERR_SUCCESS)
         CloseBoth(host);
     SetFinalState(host, result);

@@ -178,7 +178,6 @@ private:
     // The owners' lookups run through their lists in reply order too, beside the merges.
     CObjectList::CCursor m_appCursor;
     CObjectList::CCursor m_appVersionCursor;
-    CObjectList::CCursor m_taskCursor;
     CProject* m_project = nullptr;
     std::u16string m_projectURL;
     uint32_t m_projectURLHash = 0;

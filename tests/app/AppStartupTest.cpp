@@ -12,7 +12,10 @@
 #include "app/LogManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "app/Interface.h"
 #include "tests/app/GuiTestHarness.h"
+#include "tests/app/MainWindowSupport.h"
+#include "tests/support/FakeCoreClient.h"
 
 namespace
 {
@@ -72,6 +75,44 @@ TEST_F(AppStartupTest, WithoutLocalClientStaysInTheStartDirectory)
 
     ExitProgram();
     ExpectStoppedProgram();
+}
+
+TEST_F(AppStartupTest, ADataDirectoryThatIsGoneMeansNoLocalClient)
+{
+    ExitProgram();
+    const wxString gone = m_environment->GetRoot() + "/removed-client";
+    m_environment->SetVariable("PXC_BOINC_DATA_DIR", gone);
+    CModalDialogHook noDialogs(wxID_CANCEL);
+    CProgramTest::SetUp();
+    ExpectRunningProgram("", m_environment->GetWorkingDirectory());
+    EXPECT_EQ(m_environment->GetWorkingDirectory(), wxGetCwd());
+    PumpPending();
+    EXPECT_EQ(0, noDialogs.GetCount()) << noDialogs.GetLastMessage();
+    EXPECT_TRUE(ReadTextFile(m_environment->GetWorkingDirectory() + "/" + LOG_FILE_NAME)
+                    .Contains("No local core client: its data directory " + gone + " does not exist."));
+}
+
+TEST_F(AppStartupTest, TheLogSaysWhereThingsAreAndHowConnectionsEndedWithoutSecrets)
+{
+    ExitProgram();
+    CFakeCoreClient fake;
+    WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", "Wr0ng-Secret", fake.Port(), true));
+    CModalDialogHook declineAll(wxID_CANCEL);
+    CProgramTest::SetUp();
+    CInterface* window = WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::AuthenticationFailure));
+    ExitProgram();
+
+    const wxString log = ReadTextFile(m_environment->GetWorkingDirectory() + "/" + LOG_FILE_NAME);
+    for (const wxString& expected :
+         {wxString("Paxmere-Kestrin 1.0.1 started."), "Settings: " + CConfigManager::GetSettingsFilePath(),
+          "Log: " + m_environment->GetWorkingDirectory() + "/" + LOG_FILE_NAME, wxString("No local core client."),
+          wxString::Format("Connecting to 127.0.0.1 on port %u.", fake.Port()),
+          wxString("Could not connect to 127.0.0.1"), wxString("did not accept the password"),
+          wxString("Paxmere-Kestrin is ending.")})
+        EXPECT_TRUE(log.Contains(expected)) << expected << "\n" << log;
+    EXPECT_FALSE(log.Contains("Wr0ng-Secret")) << log;
 }
 
 // Started twice in one process, as the tests do: the second start must not trip over the first.

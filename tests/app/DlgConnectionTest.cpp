@@ -16,6 +16,7 @@
 #include "library/client/PXCClient.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
+#include "tests/support/FakeCoreClient.h"
 
 namespace
 {
@@ -47,6 +48,13 @@ protected:
         return dialog.ShowModal();
     }
 
+    // Types the text one key at a time where the caret is, as a user does.
+    static void TypeKeys(wxTextCtrl& box, const wxString& text)
+    {
+        for (const wxUniChar key : text)
+            box.WriteText(wxString(key));
+    }
+
     static void TypeAndOk(CDlgConnection& dialog, const wxString& port)
     {
         dialog.GetPasswordCtrl()->SetValue("typed");
@@ -63,30 +71,77 @@ protected:
     }};
 };
 
-TEST_F(DlgConnectionTest, ALocalNameIsReplacedAndFilledFromThePasswordFile)
+TEST_F(DlgConnectionTest, ALocalNameIsFilledInWhileTypedAndReplacedWhenTheBoxIsLeft)
 {
     const wxString shortName = GetLocalShortHostName();
     for (const wxString& typed :
          {wxString("localhost"), wxString("127.0.0.1"), wxString("LocalHost.LocalDomain"), wxGetHostName().Upper()})
     {
-        wxString host, password, port;
-        ShowAndType(typed,
+        wxString whileTyping, password, port, left;
+        ShowAndType(wxEmptyString,
                     [&](CDlgConnection& dialog)
                     {
-                        host = dialog.GetHostNameCtrl()->GetValue();
+                        TypeKeys(*dialog.GetHostNameCtrl(), typed);
+                        whileTyping = dialog.GetHostNameCtrl()->GetValue();
                         password = dialog.GetPasswordCtrl()->GetValue();
                         port = dialog.GetPortCtrl()->GetValue();
+                        wxFocusEvent leave(wxEVT_KILL_FOCUS, dialog.GetHostNameCtrl()->GetId());
+                        leave.SetEventObject(dialog.GetHostNameCtrl());
+                        dialog.GetHostNameCtrl()->HandleWindowEvent(leave);
+                        left = dialog.GetHostNameCtrl()->GetValue();
                     });
-        EXPECT_EQ(shortName, host) << typed;
+        EXPECT_EQ(typed, whileTyping) << "typing is not disturbed";
         EXPECT_EQ("local-secret", password) << typed;
         EXPECT_EQ("31416", port) << typed;
+        EXPECT_EQ(shortName, left) << typed;
     }
+}
+
+TEST_F(DlgConnectionTest, AFilledInPasswordDoesNotFollowTheNameToAnotherHost)
+{
+    ASSERT_TRUE(SaveConnection("remote-box", "saved-secret", "4321", false));
+    const struct
+    {
+        const char* first;
+        const char* userPassword; // typed by the user after the fill; empty for none
+        const char* more;
+        const char* expected;
+    } cases[] = {
+        {"localhost", "", ".example.org", ""},
+        {"remote-box", "", "2", ""},
+        {"localhost", "typed-by-me", ".example.org", "typed-by-me"},
+    };
+    for (const auto& c : cases)
+    {
+        wxString filled, password;
+        ShowAndType(wxEmptyString,
+                    [&](CDlgConnection& dialog)
+                    {
+                        TypeKeys(*dialog.GetHostNameCtrl(), c.first);
+                        filled = dialog.GetPasswordCtrl()->GetValue();
+                        if (*c.userPassword)
+                            dialog.GetPasswordCtrl()->SetValue(c.userPassword);
+                        TypeKeys(*dialog.GetHostNameCtrl(), c.more);
+                        password = dialog.GetPasswordCtrl()->GetValue();
+                    });
+        EXPECT_FALSE(filled.empty()) << c.first;
+        EXPECT_EQ(c.expected, password) << c.first << c.more;
+    }
+}
+
+TEST_F(DlgConnectionTest, EnterPressesOkAndThePortBoxShowsFiveDigits)
+{
+    CDlgConnection dialog(m_owner, wxEmptyString, wxSize(400, 300));
+    EXPECT_EQ(dialog.FindWindow(wxID_OK), dialog.GetDefaultItem());
+    wxTextCtrl* port = dialog.GetPortCtrl();
+    EXPECT_GE(port->GetSize().x, port->GetSizeFromTextSize(port->GetTextExtent("31416").x).x);
 }
 
 TEST_F(DlgConnectionTest, ASavedConnectionFillsTheBoxesWithTheLocalPasswordForThisComputer)
 {
     ASSERT_TRUE(SaveConnection("remote-box", "saved-secret", "4321", true));
     ASSERT_TRUE(SaveConnection(GetLocalShortHostName(), "stale", "1234", false));
+    ASSERT_TRUE(SaveConnection("127.0.0.1", "other", "4242", true));
     const struct
     {
         const char* typed;
@@ -96,6 +151,7 @@ TEST_F(DlgConnectionTest, ASavedConnectionFillsTheBoxesWithTheLocalPasswordForTh
     } cases[] = {
         {"Remote-Box", "saved-secret", "4321", true},
         {"localhost", "local-secret", "1234", false},
+        {"127.0.0.1", "local-secret", "4242", true}, // saved under another of this computer's names
     };
     for (const auto& c : cases)
     {
@@ -117,18 +173,23 @@ TEST_F(DlgConnectionTest, ASavedConnectionFillsTheBoxesWithTheLocalPasswordForTh
     }
 }
 
-TEST_F(DlgConnectionTest, OkStoresTheLowerCasedHostAndConnectsToTheLeadingDigitsOfThePort)
+TEST_F(DlgConnectionTest, OkStoresTheLowerCasedHostAndConnectsIt)
 {
+    // Ports where nothing listens: a fake core client's, once it is closed.
+    wxString closedPort;
+    {
+        CFakeCoreClient gone;
+        closedPort = wxString::Format("%u", gone.Port());
+    }
     const struct
     {
         const char* typed;
-        const char* stored;
-        const char* port;
-        int32_t connectedPort;
+        wxString stored;
+        wxString port;
     } cases[] = {
-        {"MyHost", "myhost", "8080x", 8080},
-        {"Other.Example", "other.example", "abc", 0},
-        {"third", "third", "99999999999", -1}, // out of range: stored, but not connected
+        {"MyHost.Invalid", "myhost.invalid", "8080"},
+        {" Other.Invalid ", "other.invalid", " 31416 "},
+        {"LOCALHOST", GetLocalShortHostName(), closedPort},
     };
     for (const auto& c : cases)
     {
@@ -140,18 +201,51 @@ TEST_F(DlgConnectionTest, OkStoresTheLowerCasedHostAndConnectsToTheLeadingDigits
         EXPECT_EQ(c.port, port) << c.typed;
         EXPECT_EQ(1, flag) << c.typed;
         int32_t connectedPort = -1;
-        EXPECT_EQ(c.connectedPort >= 0, FindAddedHost(c.stored, &connectedPort) != nullptr) << c.typed;
-        if (c.connectedPort >= 0)
-        {
-            EXPECT_EQ(c.connectedPort, connectedPort) << c.typed;
-        }
+        EXPECT_NE(nullptr, FindAddedHost(c.stored, &connectedPort)) << c.typed;
+        EXPECT_EQ(ParsePortNumber(c.port), connectedPort) << c.typed;
     }
     wxArrayString saved;
     wxGetApp().GetConfigManager()->EnumerateGroups("Connections", wxEmptyString, saved);
     EXPECT_EQ(3u, saved.size()) << "no entry under a mixed-case name";
 }
 
-TEST_F(DlgConnectionTest, CancelAndAnEmptyHostNameStoreAndConnectNothing)
+TEST_F(DlgConnectionTest, AWrongPortOrNoHostNameIsExplainedAndTheDialogStaysOpen)
+{
+    const struct
+    {
+        const char* host;
+        const char* port;
+        const char* message;
+    } cases[] = {
+        {"somehost", "99999", "The port \"99999\" is not a number from 1 to 65535"},
+        {"somehost", "8080x", "The port \"8080x\" is not a number from 1 to 65535"},
+        {"somehost", "0", "is not a number from 1 to 65535"},
+        {"somehost", "", "is not a number from 1 to 65535"},
+        {"", "31416", "Enter the host name or address"},
+        {"  ", "31416", "Enter the host name or address"},
+    };
+    for (const auto& c : cases)
+    {
+        wxString message;
+        bool stillOpen = false;
+        ShowAndType(c.host,
+                    [&](CDlgConnection& dialog)
+                    {
+                        CModalDialogHook answer(wxID_OK);
+                        TypeAndOk(dialog, c.port);
+                        message = answer.GetLastMessage();
+                        stillOpen = dialog.IsModal();
+                    });
+        EXPECT_TRUE(message.Contains(c.message)) << c.host << ":" << c.port << " said " << message;
+        EXPECT_TRUE(stillOpen) << c.host << ":" << c.port;
+    }
+    EXPECT_TRUE(GetSavedConnections().empty());
+    std::vector<PXCHOST> hosts;
+    CPXCClient::GetClientState()->EnumerateHosts(hosts);
+    EXPECT_TRUE(hosts.empty());
+}
+
+TEST_F(DlgConnectionTest, CancelStoresAndConnectsNothing)
 {
     EXPECT_EQ(wxID_CANCEL, ShowAndType("cancelled-host",
                                        [](CDlgConnection& dialog)
@@ -159,14 +253,8 @@ TEST_F(DlgConnectionTest, CancelAndAnEmptyHostNameStoreAndConnectNothing)
                                            dialog.GetPasswordCtrl()->SetValue("typed");
                                            ClickButton(*dialog.FindWindow(wxID_CANCEL));
                                        }));
-    EXPECT_EQ(wxID_OK, ShowAndType("", [](CDlgConnection& dialog) { TypeAndOk(dialog, "31416"); }));
-
-    wxString password, port;
-    long flag = 0;
-    EXPECT_FALSE(LoadConnection("cancelled-host", password, port, flag));
+    EXPECT_TRUE(GetSavedConnections().empty());
     EXPECT_FALSE(ReadTextFile(CConfigManager::GetSettingsFilePath()).Contains("typed"));
-    wxString value;
-    EXPECT_FALSE(wxGetApp().GetConfigManager()->GetConfigValue("Connections", "", "Port", "", value));
     std::vector<PXCHOST> hosts;
     CPXCClient::GetClientState()->EnumerateHosts(hosts);
     EXPECT_TRUE(hosts.empty());

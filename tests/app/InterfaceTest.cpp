@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
+#include <wx/choicdlg.h>
 #include <wx/html/htmlwin.h>
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 
@@ -61,11 +64,13 @@ TEST_F(InterfaceTest, OpensWhereTheDefaultsSayAndSavesItsGeometryOnClose)
     CInterface* window = WaitForMainWindow();
     ASSERT_NE(nullptr, window);
     const wxSize screen = GetScreenSize();
-    EXPECT_EQ(wxSize(300, 550), window->GetSize());
+    EXPECT_EQ(wxSize(300, 550), window->GetClientSize()) << "the inside, below the menu bar";
     EXPECT_EQ(1u, window->GetNotebook()->GetPageCount()) << "the status page alone";
+    EXPECT_TRUE(PumpUntil([&] { return window->GetNotebook()->IsShown(); })) << "shown with the frame";
     EXPECT_EQ(window->GetTabImage(TabImage::StatusPage), window->GetNotebook()->GetPageImage(0));
 
-    window->SetSize(120, 140, 320, 500);
+    window->Move(120, 140);
+    window->SetClientSize(320, 500);
     const wxPoint position = window->GetPosition();
     window->Close(true);
     PumpUntil([] { return FindMainWindow() == nullptr; });
@@ -130,6 +135,24 @@ TEST_F(InterfaceTest, StatusPageLinkOpensTheEmptyConnectionDialog)
     EXPECT_EQ(1, hook.GetCount()) << "only link 1 opens the dialog";
     EXPECT_EQ("Paxmere - New Connection", hook.GetLastTitle());
     EXPECT_EQ("", hostName);
+}
+
+TEST_F(InterfaceTest, TheFileMenuOpensANewConnectionWithCtrlN)
+{
+    CInterface* window = WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    wxMenuItem* item = window->GetMenuBar()->FindItem(wxID_NEW);
+    ASSERT_NE(nullptr, item);
+    EXPECT_EQ("New Connection...", item->GetItemLabelText());
+    const std::unique_ptr<wxAcceleratorEntry> accelerator(item->GetAccel()); // the caller's to delete
+    ASSERT_NE(nullptr, accelerator);
+    EXPECT_EQ("Ctrl+N", accelerator->ToString());
+
+    CModalDialogHook hook(wxID_CANCEL);
+    wxCommandEvent select(wxEVT_MENU, wxID_NEW);
+    window->HandleWindowEvent(select);
+    EXPECT_EQ(1, hook.GetCount());
+    EXPECT_EQ("Paxmere - New Connection", hook.GetLastTitle());
 }
 
 // Settings written before the program starts.
@@ -202,6 +225,8 @@ TEST_F(SavedHostsTest, FailuresShowTheirPicturesAndOfferTheConnectionDialog)
                                           SavedConnectionText("localhost.localdomain", "", closedPort, true));
     std::vector<wxString> titles;
     std::vector<wxString> dialogHostNames;
+    std::vector<wxString> notes;
+    wxString question;
     CModalDialogHook hook(
         [&](wxDialog& dialog)
         {
@@ -209,8 +234,10 @@ TEST_F(SavedHostsTest, FailuresShowTheirPicturesAndOfferTheConnectionDialog)
             if (auto* connection = dynamic_cast<CDlgConnection*>(&dialog))
             {
                 dialogHostNames.push_back(connection->GetHostNameCtrl()->GetValue());
+                notes.push_back(connection->GetNoteText());
                 return static_cast<int>(wxID_CANCEL);
             }
+            question = dynamic_cast<wxMessageDialogBase&>(dialog).GetMessage();
             return static_cast<int>(wxID_YES); // try again: opens the dialog
         });
     Start();
@@ -224,6 +251,51 @@ TEST_F(SavedHostsTest, FailuresShowTheirPicturesAndOfferTheConnectionDialog)
     EXPECT_EQ(hook.GetLastTitle(), "Paxmere - New Connection");
     // Both failed hosts are this computer, which the dialog names by its short name.
     EXPECT_EQ((std::vector<wxString>{GetLocalShortHostName(), GetLocalShortHostName()}), dialogHostNames);
+
+    // Each says why, in the question, the dialog and the host's page.
+    EXPECT_TRUE(question.Contains("Nothing accepts connections on localhost.localdomain port")) << question;
+    EXPECT_TRUE(question.EndsWith("Would you like to try and connect again?")) << question;
+    ASSERT_EQ(2u, notes.size());
+    EXPECT_EQ(1, std::count_if(notes.begin(), notes.end(),
+                               [](const wxString& note) { return note.Contains("did not accept the password"); }));
+    EXPECT_EQ(1, std::count_if(notes.begin(), notes.end(),
+                               [](const wxString& note) { return note.Contains("Nothing accepts connections"); }));
+    const int page = window->FindHostPage(FindAddedHost("127.0.0.1"));
+    ASSERT_NE(wxNOT_FOUND, page);
+    EXPECT_TRUE(window->GetNotebook()->GetPage(page)->GetToolTipText().Contains("did not accept the password"));
+}
+
+TEST_F(SavedHostsTest, ForgettingAFailedHostRemovesItsSettingsAndItsTab)
+{
+    uint16_t closedPort = 0;
+    {
+        CFakeCoreClient gone;
+        closedPort = gone.Port();
+    }
+    WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", "secret", closedPort, true) +
+                                          SavedConnectionText("kept-host", "secret", closedPort, false));
+    wxString choices;
+    CModalDialogHook hook(
+        [&](wxDialog& dialog)
+        {
+            auto* choice = dynamic_cast<wxSingleChoiceDialog*>(&dialog);
+            if (!choice)
+                return static_cast<int>(wxID_NO); // the failure's question
+            choices = dialog.GetTitle();
+            return static_cast<int>(wxID_OK); // the selected tab's host is chosen
+        });
+    Start();
+    CInterface* window = WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::ConnectionFailure));
+    PumpPending();
+
+    wxCommandEvent forget(wxEVT_MENU, window->GetMenuBar()->FindMenuItem("File", "Forget Connection..."));
+    window->HandleWindowEvent(forget);
+    EXPECT_EQ("Paxmere - Forget Connection", choices);
+    EXPECT_EQ(wxArrayString(1, "kept-host"), GetSavedConnections());
+    EXPECT_EQ(-1, HostTabImage(*window, "127.0.0.1"));
+    EXPECT_EQ(1u, window->GetNotebook()->GetPageCount());
 }
 
 // A computer with a local core client and no saved connections.
@@ -272,11 +344,12 @@ TEST_F(FirstRunTest, NoSavesTheLocalHostUnmarkedAndIsNotAskedAgain)
 
 TEST_F(FirstRunTest, YesSavesTheLocalHostMarkedAndConnectsIt)
 {
-    // Yes to the question; a failure to reach a client on 31416 asks again, and its dialog is cancelled.
-    CModalDialogHook answers(
-        [&](wxDialog& dialog) {
-            return dynamic_cast<CDlgConnection*>(&dialog) ? static_cast<int>(wxID_CANCEL) : static_cast<int>(wxID_YES);
-        });
+    // The local core client listens on a port of the test's own, never on the machine's 31416.
+    CFakeCoreClient::Options options;
+    options.password = "local-secret";
+    CFakeCoreClient local(options);
+    m_environment->SetVariable(PXC_LOCAL_PORT_VARIABLE, wxString::Format("%u", local.Port()));
+    CModalDialogHook answers(wxID_YES);
     Start();
     CInterface* window = WaitForMainWindow();
     ASSERT_NE(nullptr, window);
@@ -284,13 +357,10 @@ TEST_F(FirstRunTest, YesSavesTheLocalHostMarkedAndConnectsIt)
     long flag = -1;
     ASSERT_TRUE(LoadConnection(GetLocalShortHostName(), password, port, flag));
     EXPECT_EQ(1, flag);
-    EXPECT_TRUE(PumpUntil([&] { return HostTabImage(*window, GetLocalShortHostName()) >= 0; }));
-    PXCHOST host = FindAddedHost(GetLocalShortHostName());
-    ASSERT_NE(nullptr, host);
-    wxString name, secret;
-    int32_t number = 0;
-    CClientState::FindHost(host)->GetConnectionParameters(name, secret, number);
-    EXPECT_EQ("local-secret", secret);
-    EXPECT_EQ(31416, number);
+    EXPECT_EQ("local-secret", password);
+    EXPECT_EQ(wxString::Format("%u", local.Port()), port);
+    // Connected: the fake took the password that the file holds.
+    EXPECT_TRUE(WaitForHostTabImage(*window, GetLocalShortHostName(), TabImage::Connected));
+    EXPECT_EQ(1, answers.GetCount()) << "only the first-run question";
 }
 } // namespace

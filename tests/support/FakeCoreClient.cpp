@@ -11,8 +11,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
 #include "tests/support/SendAll.h"
 
 namespace
@@ -176,23 +174,6 @@ std::string CFakeCoreClient::RequestTag(const std::string& request)
 std::string CFakeCoreClient::FrameReply(const std::string& body)
 {
     return "<boinc_gui_rpc_reply>\n" + body + "</boinc_gui_rpc_reply>\n" + kTerminator;
-}
-
-std::string CFakeCoreClient::NonceHash(const std::string& nonce, const std::string& password)
-{
-    const std::string text = nonce + password;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        throw std::runtime_error("fake core client: MD5 failed");
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0f];
-    }
-    return hex;
 }
 
 void CFakeCoreClient::AcceptLoop()

@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/simclient/NonceHash.h"
+
 // A scriptable stand-in for a BOINC core client on 127.0.0.1, for tests that check the exact bytes the
 // library sends. Requests and replies are framed by the byte 0x03. auth1, auth2 and exchange_versions are
 // answered built in; every other request gets the body scripted for its tag, or "<error>unknown tag</error>".
@@ -72,8 +74,6 @@ public:
     static std::string RequestTag(const std::string& request);
     // The bytes that answer a request whose reply body is the given one, 0x03 included.
     static std::string FrameReply(const std::string& body);
-    // MD5 of nonce + password as 32 lowercase hexadecimal digits.
-    static std::string NonceHash(const std::string& nonce, const std::string& password);
 
 private:
     struct Connection

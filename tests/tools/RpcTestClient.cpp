@@ -7,8 +7,6 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
 CRpcTestClient::~CRpcTestClient()
 {
     if (m_fd >= 0)
@@ -85,22 +83,6 @@ bool CRpcTestClient::Authorize(const std::string& password)
 std::string Request(const std::string& tag, const std::string& inner)
 {
     return inner.empty() ? "  <" + tag + "/>\n" : "  <" + tag + ">\n" + inner + "  </" + tag + ">\n";
-}
-
-std::string NonceHash(const std::string& nonce, const std::string& password)
-{
-    const std::string text = nonce + password;
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr);
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0f];
-    }
-    return hex;
 }
 
 bool TagsBalance(const std::string& xml, std::string* error)

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/simclient/NonceHash.h"
+
 // A blocking GUI RPC client on 127.0.0.1 for the simulated core client's tests.
 class CRpcTestClient
 {
@@ -30,7 +32,6 @@ private:
 
 // "  <tag/>\n", or the tag around the given lines.
 std::string Request(const std::string& tag, const std::string& inner = "");
-std::string NonceHash(const std::string& nonce, const std::string& password);
 
 // Checks that start and end tags balance (CDATA sections and self-closing tags allowed); the error names
 // the first fault.

@@ -16,8 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <openssl/evp.h>
-
+#include "tools/simclient/NonceHash.h"
 #include "tools/simclient/SimulatedHost.h"
 #include "tools/simclient/SimulatedReplies.h"
 
@@ -74,22 +73,6 @@ bool HasElement(std::string_view request, std::string_view tag)
 long ElementLong(std::string_view request, std::string_view tag)
 {
     return std::strtol(std::string(ElementText(request, tag)).c_str(), nullptr, 10);
-}
-
-std::string Md5Hex(const std::string& text)
-{
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1)
-        return {};
-    static const char digits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned int i = 0; i < length; ++i)
-    {
-        hex += digits[digest[i] >> 4];
-        hex += digits[digest[i] & 0x0f];
-    }
-    return hex;
 }
 
 std::string NewNonce()
@@ -401,8 +384,8 @@ void CSimulatedCoreClient::Answer(Connection& connection, std::string_view reque
         }
         else if (tag == "auth2")
         {
-            connection.authorized = !connection.nonce.empty() &&
-                                    ElementText(request, "nonce_hash") == Md5Hex(connection.nonce + m_options.password);
+            connection.authorized = !connection.nonce.empty() && ElementText(request, "nonce_hash") ==
+                                                                     NonceHash(connection.nonce, m_options.password);
             m_reply += connection.authorized ? "<authorized/>\n" : "<unauthorized/>\n";
         }
         else if (tag == "exchange_versions")

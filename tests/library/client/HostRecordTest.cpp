@@ -5,6 +5,8 @@
 #include <set>
 #include <string>
 
+#include <wx/utils.h>
+
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/HostReaders.h"
@@ -564,7 +566,17 @@ protected:
         wxString password = "pw";
         ASSERT_EQ(PXCERR_SUCCESS,
                   CPXCClient::GetClientState()->AddHost("kestrel.example.org", password, 31416, false, &m_handle));
+        // The background connect to the unreachable name must end before the test sets the state itself.
+        for (int waited = 0; waited < 30000 && !ConnectAttemptEnded(); waited += 20)
+            wxMilliSleep(20);
+        ASSERT_TRUE(ConnectAttemptEnded());
         CPXCClient::GetEventManager()->Register(&m_recorder, wxEVT_PXC_HOST_UPDATE);
+    }
+
+    bool ConnectAttemptEnded()
+    {
+        const int32_t state = Host().GetConnectionState();
+        return state != HOST_STATE_NONE && state != HOST_STATE_CONNECTING;
     }
 
     CHost& Host() { return *CClientState::FindHost(m_handle); }

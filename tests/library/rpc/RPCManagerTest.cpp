@@ -43,11 +43,9 @@ TEST_F(RPCTest, ConnectAuthorizesBothConnectionsThenExchangesVersions)
 
     ASSERT_EQ(2u, m_fake->ConnectionCount());
     const std::string password = m_fake->GetOptions().password;
-    EXPECT_EQ((std::vector<std::string>{AUTH1, Auth2(CFakeCoreClient::NonceHash(m_fake->Nonce(0), password)),
-                                        EXCHANGE_VERSIONS}),
+    EXPECT_EQ((std::vector<std::string>{AUTH1, Auth2(NonceHash(m_fake->Nonce(0), password)), EXCHANGE_VERSIONS}),
               m_fake->Requests(0));
-    EXPECT_EQ((std::vector<std::string>{AUTH1, Auth2(CFakeCoreClient::NonceHash(m_fake->Nonce(1), password))}),
-              m_fake->Requests(1));
+    EXPECT_EQ((std::vector<std::string>{AUTH1, Auth2(NonceHash(m_fake->Nonce(1), password))}), m_fake->Requests(1));
 
     EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED}), TakeEvents());
     EXPECT_EQ(HOST_STATE_CONNECTED, m_host->GetConnectionState());

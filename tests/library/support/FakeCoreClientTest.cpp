@@ -34,8 +34,8 @@ const std::string kState = Request("  <get_state/>\n");
 
 TEST(FakeCoreClientTest, NonceHashIsLowercaseHexMd5)
 {
-    EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", CFakeCoreClient::NonceHash("", ""));
-    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", CFakeCoreClient::NonceHash("a", "bc"));
+    EXPECT_EQ("d41d8cd98f00b204e9800998ecf8427e", NonceHash("", ""));
+    EXPECT_EQ("900150983cd24fb0d6963f7d28e17f72", NonceHash("a", "bc"));
 }
 
 TEST(FakeCoreClientTest, AuthorizesOnlyTheHashOfItsNonceAndPassword)
@@ -50,11 +50,11 @@ TEST(FakeCoreClientTest, AuthorizesOnlyTheHashOfItsNonceAndPassword)
         std::string hash;
         const char* expected;
     } cases[] = {
-        {"right password", true, CFakeCoreClient::NonceHash(fake.Nonce(0), password), "<authorized/>\n"},
-        {"wrong password", true, CFakeCoreClient::NonceHash(fake.Nonce(1), "wrong"), "<unauthorized/>\n"},
-        {"nonce of another connection", true, CFakeCoreClient::NonceHash(fake.Nonce(0), password), "<unauthorized/>\n"},
-        {"no auth1 first", false, CFakeCoreClient::NonceHash(fake.Nonce(3), password), "<unauthorized/>\n"},
-        {"uppercase hash", true, Upper(CFakeCoreClient::NonceHash(fake.Nonce(4), password)), "<unauthorized/>\n"},
+        {"right password", true, NonceHash(fake.Nonce(0), password), "<authorized/>\n"},
+        {"wrong password", true, NonceHash(fake.Nonce(1), "wrong"), "<unauthorized/>\n"},
+        {"nonce of another connection", true, NonceHash(fake.Nonce(0), password), "<unauthorized/>\n"},
+        {"no auth1 first", false, NonceHash(fake.Nonce(3), password), "<unauthorized/>\n"},
+        {"uppercase hash", true, Upper(NonceHash(fake.Nonce(4), password)), "<unauthorized/>\n"},
     };
     CRawClient clients[std::size(cases)];
     for (size_t i = 0; i < std::size(cases); ++i)

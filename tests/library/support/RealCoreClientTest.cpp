@@ -39,7 +39,7 @@ std::string Authorize(CRawClient& client, uint16_t port, const std::string& pass
     if (nonce.empty() || auth1.back() != '\x03')
         return "no nonce in: " + auth1;
     return client
-        .Exchange("<boinc_gui_rpc_request>\n  <auth2>\n    <nonce_hash>" + CFakeCoreClient::NonceHash(nonce, password) +
+        .Exchange("<boinc_gui_rpc_request>\n  <auth2>\n    <nonce_hash>" + NonceHash(nonce, password) +
                   "</nonce_hash>\n  </auth2>\n</boinc_gui_rpc_request>\n")
         .bytes;
 }
