@@ -3,6 +3,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
+#include "widgets/WidgetActiveTasks.h"
 #include "widgets/WidgetActiveTransfers.h"
 #include "widgets/WidgetEventLog.h"
 #include "widgets/WidgetNews.h"
@@ -41,7 +42,7 @@ void CClientPage::CreateControls()
     sizer->Add(2, 2);
     m_status = AddWidget(new CWidgetStatus(this, m_host));
     m_news = AddWidget(new CWidgetNews(this, m_host));
-
+    m_activeTasks = AddWidget(new CWidgetActiveTasks(this, m_host));
     m_activeTransfers = AddWidget(new CWidgetActiveTransfers(this, m_host));
     m_projects = AddWidget(new CWidgetProjects(this, m_host));
     m_usage = AddWidget(new CWidgetUsage(this, m_host));

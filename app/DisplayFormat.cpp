@@ -202,6 +202,11 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance)
     CPXCClient::GetClientState()->GetProject(taskInstance.GetProjectHandle(), &project);
     const CPXCHostStatus status = HeldHostStatus(taskInstance.GetHostHandle());
 
+    // How a task ended matters more than what its host does now.
+    if (taskInstance.GetState() == 3)
+        return wxString::Format(_("Computation error (exit status %d)"), taskInstance.GetExitStatus());
+    if (taskInstance.GetState() == 6)
+        return _("Aborted");
     if (IsSuspended(status.GetTaskSuspendReason()))
         return wxString::Format(_("Suspended (%s)"), FormatSuspendReason(status.GetTaskSuspendReason()));
     if (project.IsSuspendedViaGUI())

@@ -15,6 +15,7 @@
 #include "library/client/PXCTransfer.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
+#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetElapsed.h"
 #include "widgets/WidgetProgress.h"
@@ -203,9 +204,8 @@ void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)
 void CWidgetActiveTransfer::OnRetry(wxCommandEvent&)
 {
     const PXCTRANSFER transfer = m_transfer;
-    CPXCClient::GetClientState()->PostControlRequest(m_host, wxString::Format(_("retry transfer %s"), GetTitle()),
-                                                     [transfer](CClientState& state)
-                                                     { return state.RetryTransfer(transfer); });
+    SendControlRequest(m_host, wxString::Format(_("retry transfer %s"), GetTitle()),
+                       [transfer](CClientState& state) { return state.RetryTransfer(transfer); });
 }
 
 void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
@@ -225,9 +225,8 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     if (answer != wxYES || m_dismissed)
         return;
     const PXCTRANSFER transfer = m_transfer;
-    CPXCClient::GetClientState()->PostControlRequest(m_host, wxString::Format(_("abort transfer %s"), name),
-                                                     [transfer](CClientState& state)
-                                                     { return state.AbortTransfer(transfer); });
+    SendControlRequest(m_host, wxString::Format(_("abort transfer %s"), name),
+                       [transfer](CClientState& state) { return state.AbortTransfer(transfer); });
 }
 
 void CWidgetActiveTransfer::OnViewDetails(wxCommandEvent&)

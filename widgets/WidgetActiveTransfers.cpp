@@ -13,6 +13,7 @@
 #include "library/client/PXCHostStatus.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
+#include "widgets/ControlRequest.h"
 #include "widgets/WidgetActiveTransfer.h"
 #include "widgets/WidgetBitmapButton.h"
 
@@ -171,17 +172,15 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
     const PXCHOST host = m_host;
-    CPXCClient::GetClientState()->PostControlRequest(m_host, _("resume network activity"),
-                                                     [host](CClientState& state)
-                                                     { return state.SetNetworkMode(host, PXCRUNMODE_ALWAYS); });
+    SendControlRequest(m_host, _("resume network activity"),
+                       [host](CClientState& state) { return state.SetNetworkMode(host, PXCRUNMODE_ALWAYS); });
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)
 {
     const PXCHOST host = m_host;
-    CPXCClient::GetClientState()->PostControlRequest(m_host, _("suspend network activity"),
-                                                     [host](CClientState& state)
-                                                     { return state.SetNetworkMode(host, PXCRUNMODE_NEVER); });
+    SendControlRequest(m_host, _("suspend network activity"),
+                       [host](CClientState& state) { return state.SetNetworkMode(host, PXCRUNMODE_NEVER); });
 }
 
 void CWidgetActiveTransfers::OnHostStatusUpdate(CPXCHostStatusEvent&)

@@ -1,0 +1,137 @@
+#include "dialogs/DlgActiveTask.h"
+
+#include <wx/button.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/DisplayFormat.h"
+#include "app/LibraryEventTable.h"
+#include "dialogs/DlgByteCount.h"
+#include "dialogs/DlgDateTime.h"
+#include "dialogs/DlgFLOPCount.h"
+#include "dialogs/DlgProgress.h"
+#include "dialogs/DlgStaticText.h"
+#include "dialogs/DlgTimeSpan.h"
+#include "dialogs/DlgUint32.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCProject.h"
+#include "library/client/PXCTask.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+
+namespace
+{
+constexpr int ID_DLGACTIVETASK = 10000;
+
+CClientState& State()
+{
+    return *CPXCClient::GetClientState();
+}
+
+void SetText(CDlgStaticText* label, const wxString& text)
+{
+    if (label->GetLabel() != text)
+        label->SetLabel(text);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CDlgActiveTask, wxDialog)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CDlgActiveTask::OnTaskInstanceUpdate)
+wxEND_EVENT_TABLE()
+
+CDlgActiveTask::CDlgActiveTask(PXCHOST host, PXCTASKINSTANCE taskInstance) : m_host(host), m_taskInstance(taskInstance)
+{
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    Create(nullptr, ID_DLGACTIVETASK, _("Paxmere - Active Task"), wxDefaultPosition, wxSize(400, 300),
+           wxDEFAULT_DIALOG_STYLE, "dialog");
+    CPXCTaskInstance record;
+    State().GetTaskInstance(m_taskInstance, &record);
+    CreateControls();
+    Fill(record);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
+}
+
+CDlgActiveTask::~CDlgActiveTask()
+{
+    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
+}
+
+void CDlgActiveTask::CreateControls()
+{
+    auto* topSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer);
+    auto* grid = new wxFlexGridSizer(2, 0, 0);
+    grid->AddGrowableCol(1);
+    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
+    auto addRow = [this, grid](const wxString& label, wxWindow* value)
+    {
+        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        grid->Add(value, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    };
+    auto text = [this] { return new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"); };
+    auto date = [this] { return new CDlgDateTime(this, wxID_STATIC, wxDateTime(), "staticText"); };
+    auto span = [this] { return new CDlgTimeSpan(this, wxID_STATIC, wxTimeSpan(), "staticText"); };
+    auto bytes = [this] { return new CDlgByteCount(this, wxID_STATIC, 0, "staticText"); };
+
+    addRow(_("Task:"), m_name = text());
+    addRow(_("Application:"), m_application = text());
+    addRow(_("Project:"), m_project = text());
+    addRow(_("Status:"), m_status = text());
+    addRow(_("Received:"), m_received = date());
+    addRow(_("Report Deadline:"), m_reportDeadline = date());
+    addRow(_("Resources:"), m_resources = text());
+    addRow(_("Estimated Computation:"), m_estimatedComputation = new CDlgFLOPCount(this, 0, "staticText"));
+    addRow(_("CPU Time:"), m_cpuTime = span());
+    addRow(_("CPU Time (Last Checkpoint):"), m_checkpointCPUTime = span());
+    addRow(_("Elapsed Time:"), m_elapsedTime = span());
+    addRow(_("Estimated Time Remaining:"), m_remaining = span());
+    addRow(_("Fraction Done:"), m_fractionDone = new CDlgProgress(this, wxID_STATIC, 0.0, "staticText"));
+    addRow(_("Virtual Memory Size:"), m_virtualMemory = bytes());
+    addRow(_("Working Set Size:"), m_workingSet = bytes());
+    addRow(_("Working Directory:"), m_workingDirectory = text());
+    addRow(_("Process ID:"), m_processId = new CDlgUint32(this, 0, "staticText"));
+
+    auto* buttons = new wxStdDialogButtonSizer;
+    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    buttons->Realize();
+    topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+}
+
+void CDlgActiveTask::Fill(const CPXCTaskInstance& record)
+{
+    CPXCProject project;
+    State().GetProject(record.GetProjectHandle(), &project);
+    CPXCTask task;
+    State().GetTask(record.GetTaskHandle(), &task);
+
+    SetText(m_name, DecodeClientText(record.GetName()));
+    SetText(m_application, FormatApplicationVersion(record));
+    SetText(m_project, DecodeClientText(project.GetProjectName()));
+    SetText(m_status, FormatTaskInstanceStatus(record));
+    m_received->SetValue(record.GetReceivedTime());
+    m_reportDeadline->SetValue(record.GetReportDeadline());
+    SetText(m_resources, DecodeClientText(record.GetResources()));
+    m_estimatedComputation->SetValue(task.GetFLOPsEstimate());
+    m_cpuTime->SetValue(record.GetCurrentCPUTime());
+    m_checkpointCPUTime->SetValue(record.GetCheckpointCPUTime());
+    m_elapsedTime->SetValue(record.GetElapsedTime());
+    m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
+    m_fractionDone->SetValue(record.GetFractionDone());
+    m_virtualMemory->SetValue(record.GetSwapSize());
+    m_workingSet->SetValue(record.GetSmoothedWorkingSetSize());
+    SetText(m_workingDirectory, DecodeClientText(record.GetSlotPath()));
+    m_processId->SetValue(record.GetProcessId());
+}
+
+void CDlgActiveTask::OnTaskInstanceUpdate(CPXCTaskInstanceEvent& event)
+{
+    CPXCTaskInstance record;
+    if (State().GetTaskInstance(event.GetTaskInstanceHandle(), &record) == PXCERR_SUCCESS)
+        Fill(record);
+}

@@ -1,0 +1,367 @@
+#include "widgets/WidgetActiveTask.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/BOINCGUIApp.h"
+#include "app/DisplayFormat.h"
+#include "app/LibraryEventTable.h"
+#include "app/Launchers.h"
+#include "app/SkinManager.h"
+#include "dialogs/DlgActiveTask.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+#include "widgets/ControlRequest.h"
+#include "widgets/WidgetBitmapButton.h"
+#include "widgets/WidgetDeadline.h"
+#include "widgets/WidgetProgress.h"
+#include "widgets/WidgetRemaining.h"
+
+namespace
+{
+enum
+{
+    ID_WIDGETACTIVETASK = 6500,
+    ID_SHOWGRAPHICS = 6501,
+    ID_SHOWWEBGRAPHICS = 6502,
+    ID_SHOWVMCONSOLE = 6503,
+    ID_RESUME = 6504,
+    ID_SUSPEND = 6505,
+    ID_ABORT = 6506,
+    ID_VIEWDETAILS = 6507,
+};
+
+wxDEFINE_EVENT(wxEVT_WIDGETACTIVETASK_INIT, wxCommandEvent);
+
+constexpr int ID_WIDGETTITLE = 6305; // the frame's title control
+const wxColour FAILED_COLOUR(176, 0, 0);
+
+CClientState& State()
+{
+    return *CPXCClient::GetClientState();
+}
+
+// A computation error or an abort: the user should see it until the task leaves the host.
+bool IsFailed(const CPXCTaskInstance& record)
+{
+    return record.GetState() == 3 || record.GetState() == 6;
+}
+
+CPXCTaskInstance Record(PXCTASKINSTANCE taskInstance)
+{
+    CPXCTaskInstance record;
+    State().GetTaskInstance(taskInstance, &record);
+    return record;
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CWidgetActiveTask, CWidgetBase)
+    // Frame
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGETACTIVETASK_INIT, CWidgetActiveTask::OnInitialize)
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_EXPANDED, CWidgetActiveTask::OnExpanded)
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_COLLAPSED, CWidgetActiveTask::OnCollapsed)
+    // Buttons
+    EVT_BUTTON(ID_SHOWGRAPHICS, CWidgetActiveTask::OnShowGraphics)
+    EVT_BUTTON(ID_SHOWWEBGRAPHICS, CWidgetActiveTask::OnShowWebGraphics)
+    EVT_BUTTON(ID_SHOWVMCONSOLE, CWidgetActiveTask::OnShowVMConsole)
+    EVT_BUTTON(ID_RESUME, CWidgetActiveTask::OnResume)
+    EVT_BUTTON(ID_SUSPEND, CWidgetActiveTask::OnSuspend)
+    EVT_BUTTON(ID_ABORT, CWidgetActiveTask::OnAbort)
+    EVT_BUTTON(ID_VIEWDETAILS, CWidgetActiveTask::OnViewDetails)
+    // Library
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CWidgetActiveTask::OnTaskInstanceUpdate)
+wxEND_EVENT_TABLE()
+
+CWidgetActiveTask::CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINSTANCE taskInstance)
+    : CWidgetBase(parent, ID_WIDGETACTIVETASK, wxEmptyString), m_host(host), m_taskInstance(taskInstance),
+      m_localHost(CPXCClient::GetClientState()->IsThisComputer(host))
+{
+    CreateControls(true, false, true);
+    const CPXCTaskInstance record = Record(m_taskInstance);
+    SetTitle(DecodeClientText(record.GetName()));
+    ShowRecord(record);
+    AddPendingEvent(wxCommandEvent(wxEVT_WIDGETACTIVETASK_INIT));
+}
+
+CWidgetActiveTask::~CWidgetActiveTask()
+{
+    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
+}
+
+void CWidgetActiveTask::Retire()
+{
+    Hide();
+    if (m_modalOpen)
+        m_retired = true;
+    else
+        Destroy();
+}
+
+bool CWidgetActiveTask::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
+{
+    m_buttonBar = buttonBar;
+    m_buttonBarSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_compactProgress = new CWidgetProgress(buttonBar, 0.0, wxSize(80, 16), "staticText");
+    m_buttonBarSizer->Add(m_compactProgress, 0, wxLEFT | wxRIGHT, 2);
+    const struct
+    {
+        CWidgetBitmapButton** button;
+        int id;
+        const wxImage& image;
+        wxString toolTip;
+    } buttons[] = {
+        {&m_showGraphics, ID_SHOWGRAPHICS, skin->ButtonShowGraphics, _("Show Graphics")},
+        {&m_showWebGraphics, ID_SHOWWEBGRAPHICS, skin->ButtonShowWebGraphics, _("Show Web Graphics")},
+        {&m_showVMConsole, ID_SHOWVMCONSOLE, skin->ButtonShowVMConsole, _("Show VM Console")},
+        {&m_resume, ID_RESUME, skin->ButtonResume, _("Resume")},
+        {&m_suspend, ID_SUSPEND, skin->ButtonSuspend, _("Suspend")},
+        {&m_abort, ID_ABORT, skin->ButtonAbort, _("Abort")},
+        {&m_viewDetails, ID_VIEWDETAILS, skin->ButtonViewDetails, _("View Details")},
+    };
+    for (const auto& b : buttons)
+    {
+        *b.button = new CWidgetBitmapButton(buttonBar, b.id, wxBitmap(b.image), wxSize(16, 16), "button");
+        (*b.button)->SetToolTip(b.toolTip);
+        m_buttonBarSizer->Add(*b.button, 0, wxLEFT | wxRIGHT, b.button == &m_viewDetails ? 0 : 2);
+    }
+    buttonBar->SetSizer(m_buttonBarSizer);
+    return true;
+}
+
+bool CWidgetActiveTask::OnCreateBody(wxWindow* body, CSkinManager*)
+{
+    m_body = body;
+    m_bodySizer = new wxFlexGridSizer(0, 1, 0, 0);
+    m_bodySizer->AddGrowableCol(0);
+    body->SetSizer(m_bodySizer);
+    return true;
+}
+
+void CWidgetActiveTask::CreateBodyControls()
+{
+    const int labelFlags = wxALIGN_CENTER_VERTICAL | wxALIGN_CENTER_HORIZONTAL | wxLEFT | wxRIGHT;
+    const int valueFlags = wxEXPAND | wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+    const int gridFlags = wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL;
+    auto label = [this](const wxString& text)
+    { return new wxStaticText(m_body, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText"); };
+
+    auto* grid1 = new wxFlexGridSizer(0, 1, 0, 0);
+    grid1->AddGrowableCol(0);
+    m_bodySizer->Add(grid1, 0, gridFlags, 2);
+    m_applicationVersion = label(wxEmptyString);
+    grid1->Add(m_applicationVersion, 0, valueFlags, 2);
+    m_bodySizer->Add(1, 1);
+
+    auto* grid2 = new wxFlexGridSizer(0, 2, 0, 0);
+    grid2->AddGrowableCol(1);
+    m_bodySizer->Add(grid2, 0, gridFlags, 2);
+    wxStaticText* progressLabel = label(_("Progress:"));
+    grid2->Add(progressLabel, 0, labelFlags, 2);
+    m_progress = new CWidgetProgress(m_body, 0.0, wxSize(-1, 16), "staticText");
+    grid2->Add(m_progress, 0, valueFlags, 2);
+
+    auto* grid3 = new wxFlexGridSizer(0, 4, 0, 0);
+    grid3->AddGrowableCol(1);
+    grid3->AddGrowableCol(3);
+    m_bodySizer->Add(grid3, 0, gridFlags, 2);
+    wxStaticText* remainingLabel = label(_("Remaining:"));
+    grid3->Add(remainingLabel, 0, labelFlags, 2);
+    m_remaining = new CWidgetRemaining(m_body, wxTimeSpan(), "staticText");
+    grid3->Add(m_remaining, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    grid3->Add(label(_("Deadline:")), 0, labelFlags, 2);
+    m_deadline = new CWidgetDeadline(m_body, wxDateTime(), "staticText");
+    grid3->Add(m_deadline, 0, valueFlags, 2);
+
+    auto* grid4 = new wxFlexGridSizer(0, 2, 0, 0);
+    grid4->AddGrowableCol(1);
+    m_bodySizer->Add(grid4, 0, gridFlags, 2);
+    wxStaticText* statusLabel = label(_("Status:"));
+    grid4->Add(statusLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
+    m_status = label(wxEmptyString);
+    grid4->Add(m_status, 0, valueFlags, 2);
+    m_bodySizer->Add(1, 1);
+
+    m_bodySizer->Layout();
+    // One width for the first column's labels, so that it lines up across the grids.
+    int width = 0;
+    for (wxStaticText* text : {progressLabel, remainingLabel, statusLabel})
+        width = std::max(width, text->GetBestSize().GetWidth());
+    for (wxStaticText* text : {progressLabel, remainingLabel, statusLabel})
+        text->SetMinSize(wxSize(width, text->GetMinSize().GetHeight()));
+}
+
+void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
+{
+    if (!m_applicationVersion)
+        CreateBodyControls();
+    const wxString version = FormatApplicationVersion(record);
+    if (m_applicationVersion->GetLabel() != version)
+        m_applicationVersion->SetLabel(version);
+    m_progress->SetValue(record.GetFractionDone());
+    m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
+    m_deadline->SetValue(record.GetReportDeadline());
+    const wxString status = FormatTaskInstanceStatus(record);
+    if (m_status->GetLabel() != status)
+        m_status->SetLabel(status);
+    m_status->SetForegroundColour(m_failed ? FAILED_COLOUR : GetForegroundColour());
+}
+
+bool CWidgetActiveTask::ShowButton(wxWindow* button, bool show)
+{
+    if (button->IsShown() == show)
+        return false;
+    button->Show(show);
+    return true;
+}
+
+void CWidgetActiveTask::UpdateButtonBar(const CPXCTaskInstance& record)
+{
+    m_compactProgress->SetValue(record.GetFractionDone());
+    const bool running = record.GetSchedulerState() == 2 && !m_failed;
+    bool changed = false;
+    changed |= ShowButton(m_showGraphics, m_localHost && running && !record.GetGraphicsExecPath().empty());
+    changed |= ShowButton(m_showWebGraphics, running && !record.GetWebGraphicsURL().empty());
+    changed |= ShowButton(m_showVMConsole, running && !record.GetRemoteDesktopAddress().empty());
+    // A task that ended can no longer be suspended, resumed or aborted.
+    const bool suspended = record.IsSuspendedViaGUI();
+    changed |= ShowButton(m_resume, !m_failed && suspended);
+    changed |= ShowButton(m_suspend, !m_failed && !suspended);
+    changed |= ShowButton(m_abort, !m_failed);
+    changed |= ShowButton(m_compactProgress, !m_failed && !IsExpanded());
+    if (changed)
+        RefreshButtonBar();
+}
+
+void CWidgetActiveTask::UpdateVisibility(const CPXCTaskInstance& record)
+{
+    const bool visible = record.HasActiveTask() || m_failed;
+    if (IsShown() == visible)
+        return;
+    Show(visible);
+    AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_LAYOUTCHANGED));
+}
+
+void CWidgetActiveTask::UpdateHighlight(const CPXCTaskInstance& record)
+{
+    const bool failed = IsFailed(record);
+    if (failed == m_failed)
+        return;
+    m_failed = failed;
+    wxWindow* title = FindWindow(ID_WIDGETTITLE);
+    title->SetForegroundColour(failed ? FAILED_COLOUR : GetForegroundColour());
+    title->Refresh();
+}
+
+void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
+{
+    UpdateHighlight(record);
+    UpdateVisibility(record);
+    if (!IsShown())
+        return;
+    UpdateButtonBar(record);
+    if (IsExpanded())
+        UpdateBody(record);
+}
+
+template <class Modal> void CWidgetActiveTask::RunModal(Modal modal)
+{
+    m_modalOpen = true;
+    modal();
+    m_modalOpen = false;
+    // Deleted now, this card would be deleted under the button whose click is still being handled.
+    if (m_retired)
+        wxTheApp->ScheduleForDestruction(this);
+}
+
+void CWidgetActiveTask::OnInitialize(wxCommandEvent&)
+{
+    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
+}
+
+void CWidgetActiveTask::OnExpanded(wxCommandEvent&)
+{
+    const CPXCTaskInstance record = Record(m_taskInstance);
+    UpdateBody(record);
+    m_body->Layout();
+    m_compactProgress->Hide();
+    RefreshButtonBar();
+}
+
+void CWidgetActiveTask::OnCollapsed(wxCommandEvent&)
+{
+    m_compactProgress->Show(!m_failed);
+    RefreshButtonBar();
+}
+
+void CWidgetActiveTask::OnShowGraphics(wxCommandEvent&)
+{
+    ExecuteGraphicsApplication(Record(m_taskInstance));
+}
+
+void CWidgetActiveTask::OnShowWebGraphics(wxCommandEvent&)
+{
+    OpenClientURL(Record(m_taskInstance).GetWebGraphicsURL());
+}
+
+void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)
+{
+    ExecuteRemoteDesktop(Record(m_taskInstance));
+}
+
+void CWidgetActiveTask::OnResume(wxCommandEvent&)
+{
+    const PXCTASKINSTANCE taskInstance = m_taskInstance;
+    SendControlRequest(m_host, wxString::Format(_("resume task %s"), GetTitle()),
+                       [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, false); });
+}
+
+void CWidgetActiveTask::OnSuspend(wxCommandEvent&)
+{
+    const PXCTASKINSTANCE taskInstance = m_taskInstance;
+    SendControlRequest(m_host, wxString::Format(_("suspend task %s"), GetTitle()),
+                       [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, true); });
+}
+
+void CWidgetActiveTask::OnAbort(wxCommandEvent&)
+{
+    RunModal(
+        [this]
+        {
+            const CPXCTaskInstance record = Record(m_taskInstance);
+            const wxString name = DecodeClientText(record.GetName());
+            const int answer =
+                wxMessageBox(wxString::Format(_("Are you sure you wish to abort task '%s'?\n(Progress: %.2f%%)"), name,
+                                              record.GetFractionDone() * 100),
+                             _("Paxmere"), wxYES_NO | wxICON_QUESTION);
+            if (answer != wxYES)
+                return;
+            const PXCTASKINSTANCE taskInstance = m_taskInstance;
+            SendControlRequest(m_host, wxString::Format(_("abort task %s"), name),
+                               [taskInstance](CClientState& state) { return state.AbortTaskInstance(taskInstance); });
+        });
+}
+
+void CWidgetActiveTask::OnViewDetails(wxCommandEvent&)
+{
+    RunModal(
+        [this]
+        {
+            CDlgActiveTask dialog(m_host, m_taskInstance);
+            dialog.ShowModal();
+        });
+}
+
+void CWidgetActiveTask::OnTaskInstanceUpdate(CPXCTaskInstanceEvent& event)
+{
+    if (m_retired)
+        return;
+    CPXCTaskInstance record;
+    if (State().GetTaskInstance(event.GetTaskInstanceHandle(), &record) != PXCERR_SUCCESS)
+        record = CPXCTaskInstance();
+    ShowRecord(record);
+}

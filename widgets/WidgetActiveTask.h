@@ -1,0 +1,82 @@
+#pragma once
+
+#include "library/client/PXCTypes.h"
+#include "library/events/PXCEvent.h"
+#include "widgets/WidgetBase.h"
+
+class CPXCTaskInstance;
+class CWidgetBitmapButton;
+class CWidgetDeadline;
+class CWidgetProgress;
+class CWidgetRemaining;
+class wxBoxSizer;
+class wxFlexGridSizer;
+class wxStaticText;
+
+// The card of one task instance in the active tasks list: its name and progress with the task's buttons,
+// and, expanded, its application, progress, remaining time, deadline and status. The card shows while the
+// task has an active task, or ended in an error the user should see.
+class CWidgetActiveTask : public CWidgetBase
+{
+public:
+    CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINSTANCE taskInstance);
+    ~CWidgetActiveTask() override;
+
+    PXCTASKINSTANCE GetTaskInstance() const { return m_taskInstance; }
+    // The list no longer shows the card: it is destroyed now, or once its open dialog or question is answered.
+    void Retire();
+
+protected:
+    bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
+    bool OnCreateBody(wxWindow* body, CSkinManager* skin) override;
+
+private:
+    void CreateBodyControls();
+    void UpdateBody(const CPXCTaskInstance& record);
+    void UpdateButtonBar(const CPXCTaskInstance& record);
+    void UpdateVisibility(const CPXCTaskInstance& record);
+    void UpdateHighlight(const CPXCTaskInstance& record);
+    void ShowRecord(const CPXCTaskInstance& record);
+    bool ShowButton(wxWindow* button, bool show);
+    // Runs a modal dialog or question; a card retired meanwhile is destroyed after it.
+    template <class Modal> void RunModal(Modal modal);
+
+    void OnInitialize(wxCommandEvent& event);
+    void OnExpanded(wxCommandEvent& event);
+    void OnCollapsed(wxCommandEvent& event);
+    void OnShowGraphics(wxCommandEvent& event);
+    void OnShowWebGraphics(wxCommandEvent& event);
+    void OnShowVMConsole(wxCommandEvent& event);
+    void OnResume(wxCommandEvent& event);
+    void OnSuspend(wxCommandEvent& event);
+    void OnAbort(wxCommandEvent& event);
+    void OnViewDetails(wxCommandEvent& event);
+    void OnTaskInstanceUpdate(CPXCTaskInstanceEvent& event);
+
+    const PXCHOST m_host;
+    const PXCTASKINSTANCE m_taskInstance;
+    bool m_localHost = false; // graphics programs named by a remote host's client are not ours to run
+    wxWindow* m_buttonBar = nullptr;
+    wxBoxSizer* m_buttonBarSizer = nullptr;
+    CWidgetProgress* m_compactProgress = nullptr;
+    CWidgetBitmapButton* m_showGraphics = nullptr;
+    CWidgetBitmapButton* m_showWebGraphics = nullptr;
+    CWidgetBitmapButton* m_showVMConsole = nullptr;
+    CWidgetBitmapButton* m_resume = nullptr;
+    CWidgetBitmapButton* m_suspend = nullptr;
+    CWidgetBitmapButton* m_abort = nullptr;
+    CWidgetBitmapButton* m_viewDetails = nullptr;
+    // The body's controls are built when the card is first expanded: most cards never are.
+    wxWindow* m_body = nullptr;
+    wxFlexGridSizer* m_bodySizer = nullptr;
+    wxStaticText* m_applicationVersion = nullptr;
+    CWidgetProgress* m_progress = nullptr;
+    CWidgetRemaining* m_remaining = nullptr;
+    CWidgetDeadline* m_deadline = nullptr;
+    wxStaticText* m_status = nullptr;
+    bool m_failed = false;
+    bool m_modalOpen = false;
+    bool m_retired = false;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <vector>
+
+#include "library/client/PXCTypes.h"
+#include "library/events/PXCEvent.h"
+#include "widgets/WidgetBase.h"
+
+class CPXCHostStatus;
+class CWidgetActiveTask;
+class CWidgetBitmapButton;
+class wxBoxSizer;
+class wxFlexGridSizer;
+
+// The host's active tasks: one card per task instance, sorted by name, and the buttons that suspend and
+// resume all of the host's computing. Task instances are synchronized every second while it is expanded.
+class CWidgetActiveTasks : public CWidgetBase
+{
+public:
+    CWidgetActiveTasks(wxWindow* parent, PXCHOST host);
+    ~CWidgetActiveTasks() override;
+
+    // The cards in their order on the page.
+    const std::vector<CWidgetActiveTask*>& GetPanels() const { return m_panels; }
+
+protected:
+    bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
+    bool OnCreateBody(wxWindow* body, CSkinManager* skin) override;
+
+private:
+    void InsertPanel(PXCTASKINSTANCE taskInstance);
+    void ApplyButtonRule(const CPXCHostStatus& status);
+    // Many cards arrive at once: they are laid out together, once the queued events are handled.
+    void RequestLayout();
+    void OnLayoutRequested();
+
+    void OnInitialize(wxCommandEvent& event);
+    void OnExpanded(wxCommandEvent& event);
+    void OnCollapsed(wxCommandEvent& event);
+    void OnLayoutChanged(wxCommandEvent& event);
+    void OnResumeTasks(wxCommandEvent& event);
+    void OnSuspendTasks(wxCommandEvent& event);
+    void OnHostStatusUpdate(CPXCHostStatusEvent& event);
+    void OnTaskInstanceAdd(CPXCTaskInstanceEvent& event);
+    void OnTaskInstanceDelete(CPXCTaskInstanceEvent& event);
+
+    const PXCHOST m_host;
+    wxWindow* m_buttonBar = nullptr;
+    wxBoxSizer* m_buttonBarSizer = nullptr;
+    CWidgetBitmapButton* m_resumeTasks = nullptr;
+    CWidgetBitmapButton* m_suspendTasks = nullptr;
+    wxWindow* m_body = nullptr;
+    wxFlexGridSizer* m_bodySizer = nullptr;
+    std::vector<CWidgetActiveTask*> m_panels; // children of m_body, sorted by title, in m_bodySizer's order
+    bool m_layoutRequested = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
