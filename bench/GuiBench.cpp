@@ -47,7 +47,9 @@ constexpr int TASKS = 1000;
 constexpr int TRANSFERS = 50;
 constexpr int ID_ACTIVETASKS = 6400;
 constexpr int ID_ACTIVETRANSFERS = 6600;
-constexpr auto PING_INTERVAL = std::chrono::milliseconds(5);
+// Each ping costs the loop an idle pass over every window: often enough to see a stall, rarely enough not to
+// make one.
+constexpr auto PING_INTERVAL = std::chrono::milliseconds(50);
 constexpr auto FILL_LIMIT = std::chrono::seconds(120);
 
 std::chrono::seconds MeasuredPeriod()
@@ -68,7 +70,7 @@ double Milliseconds(Clock::duration duration)
     return std::chrono::duration<double, std::milli>(duration).count();
 }
 
-// Everything it looks at, it looks at on the GUI thread, from the pings a helper thread queues every 5 ms.
+// Everything it looks at, it looks at on the GUI thread, from the pings a helper thread queues every 50 ms.
 class CGuiBench
 {
 public:
