@@ -133,7 +133,7 @@ bool CWidgetActiveTransfer::OnCreateBody(wxWindow* body, CSkinManager*)
     grid1->Add(m_project, 0, valueFlags, 2);
     wxStaticText* progressLabel = label(_("Progress:"));
     grid1->Add(progressLabel, 0, labelFlags, 2);
-    m_progress = new CWidgetProgress(body, 0, wxDefaultSize, "progress");
+    m_progress = new CWidgetProgress(body, 0, wxSize(-1, 16), "progress");
     grid1->Add(m_progress, 0, valueFlags, 2);
 
     auto* grid2 = new wxFlexGridSizer(0, 4, 0, 0);
