@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 
 #include "widgets/WidgetActiveTasks.h"
+#include "widgets/WidgetActiveTransfers.h"
 #include "widgets/WidgetEventLog.h"
 #include "widgets/WidgetNews.h"
 #include "widgets/WidgetProjects.h"
@@ -45,7 +46,7 @@ void CClientPage::CreateControls()
     m_status = AddWidget(new CWidgetStatus(this, m_host));
     m_news = AddWidget(new CWidgetNews(this, m_host));
     m_activeTasks = AddWidget(new CWidgetActiveTasks(this, m_host));
-
+    m_activeTransfers = AddWidget(new CWidgetActiveTransfers(this, m_host));
     m_projects = AddWidget(new CWidgetProjects(this, m_host));
     m_usage = AddWidget(new CWidgetUsage(this, m_host));
     m_eventLog = AddWidget(new CWidgetEventLog(this, m_host));

@@ -495,3 +495,32 @@ TEST_F(SimulatedCoreClientTest, PortInUseFailsToStart)
     EXPECT_THROW(second.Start(), std::runtime_error);
 }
 } // namespace
+
+TEST(SimulatedHostTest, AStressLoadRunsHalfTheTasksAndChangesEveryOneEachTick)
+{
+    SimHostLoad load;
+    load.cpus = 500;
+    load.transfers = 50;
+    load.churn = true;
+    CSimulatedHost host("stress", 1, 1000, 1, 1765800000, load); // one project, none suspended
+    ASSERT_EQ(1000u, host.GetResults().size());
+    EXPECT_EQ(50u, host.GetTransfers().size());
+    const auto active = std::count_if(host.GetResults().begin(), host.GetResults().end(),
+                                      [](const CSimulatedHost::Result& result) { return result.hasActiveTask; });
+    EXPECT_NEAR(500, active, 2);
+
+    // What get_results reports per task that is not finished: elapsed time and estimate.
+    auto progress = [](const CSimulatedHost::Result& result) { return std::make_pair(result.elapsed, result.runtime); };
+    std::vector<CSimulatedHost::Result> before = host.GetResults();
+    host.Advance(1);
+    size_t unchanged = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+    {
+        const auto& result = before[i];
+        const bool finished = result.state != SimResultState::Downloading && result.state != SimResultState::Downloaded;
+        if (!finished && progress(result) == progress(host.GetResults()[i]))
+            ++unchanged;
+    }
+    EXPECT_EQ(0u, unchanged);
+    EXPECT_EQ(50u, host.GetTransfers().size()) << "the extra downloads outlast a measurement";
+}

@@ -143,7 +143,8 @@ CSimulatedCoreClient::CSimulatedCoreClient(SimulatedCoreClientOptions options) :
         const std::string name =
             m_options.hosts > 1 ? m_options.hostName + "-" + std::to_string(i) : m_options.hostName;
         const uint64_t seed = (uint64_t(m_options.seed) << 32) ^ (uint64_t(i) * 0x9E3779B97F4A7C15ull);
-        slot->model = std::make_unique<CSimulatedHost>(name, m_options.projects, m_options.tasks, seed, now);
+        slot->model =
+            std::make_unique<CSimulatedHost>(name, m_options.projects, m_options.tasks, seed, now, m_options.load);
         m_hosts.push_back(std::move(slot));
     }
 }
@@ -553,6 +554,17 @@ void CSimulatedCoreClient::RemoveResult(int host, const std::string& name)
     std::lock_guard<std::mutex> lock(m_lock);
     if (host >= 0 && size_t(host) < m_hosts.size())
         m_hosts[size_t(host)]->model->RemoveResult(name);
+}
+
+std::vector<std::pair<std::string, std::string>> CSimulatedCoreClient::GetTransfers(int host) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    std::vector<std::pair<std::string, std::string>> transfers;
+    if (host < 0 || size_t(host) >= m_hosts.size())
+        return transfers;
+    for (const CSimulatedHost::Transfer& transfer : m_hosts[size_t(host)]->model->GetTransfers())
+        transfers.emplace_back(transfer.name, transfer.resultName);
+    return transfers;
 }
 
 int CSimulatedCoreClient::GetRequestCount(int host, const std::string& tag) const

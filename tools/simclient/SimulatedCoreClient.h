@@ -6,9 +6,10 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
-class CSimulatedHost;
+#include "tools/simclient/SimulatedHost.h"
 
 struct SimulatedCoreClientOptions
 {
@@ -22,6 +23,7 @@ struct SimulatedCoreClientOptions
     uint32_t seed = 1;
     double speedUp = 1.0; // simulated seconds per real second
     double startTime = 0; // simulated clock at start in seconds since 1970; 0: the current time
+    SimHostLoad load;     // of every host
 };
 
 // Simulated BOINC core clients speaking GUI RPC, one per port, all served by one thread with epoll.
@@ -43,6 +45,8 @@ public:
     void SetSilent(int host, bool silent); // the host reads requests but never answers
     std::vector<std::string> GetResultNames(int host) const;
     void RemoveResult(int host, const std::string& name); // the result and its workunit vanish
+    // The host's transfers: file name and the name of the result it belongs to.
+    std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
 
 private:

@@ -148,12 +148,15 @@ const std::vector<SimCatalogProject>& SimProjectCatalog()
     return catalog;
 }
 
-CSimulatedHost::CSimulatedHost(std::string domainName, int projects, int tasks, uint64_t seed, double now)
-    : m_random(seed), m_now(now)
+CSimulatedHost::CSimulatedHost(std::string domainName, int projects, int tasks, uint64_t seed, double now,
+                               const SimHostLoad& load)
+    : m_random(seed), m_churn(load.churn), m_now(now)
 {
     m_nextPid = m_random.Range(2000, 30000);
     m_nextTaskNumber = m_random.Range(100000, 900000);
     CreateComputer(std::move(domainName));
+    if (load.cpus > 0)
+        m_computer.cpus = load.cpus;
 
     AddMessage(-1, 1, "Starting BOINC client version 7.20.5 for x86_64-pc-linux-gnu");
     AddMessage(-1, 1, "log flags: file_xfer, sched_ops, task");
@@ -183,7 +186,9 @@ CSimulatedHost::CSimulatedHost(std::string domainName, int projects, int tasks, 
                                      : phase == 3               ? SimResultState::Uploaded
                                      : phase == 4 || phase == 5 ? SimResultState::Downloading
                                      : phase == 6               ? SimResultState::Aborted
-                                                                : SimResultState::Downloaded;
+                                     : phase > 6 && int(m_transfers.size()) < load.transfers
+                                         ? SimResultState::Downloading
+                                         : SimResultState::Downloaded;
         Result& result = CreateResult(i % projectCount, state);
         result.receivedTime = m_now - m_random.Uniform(3600, 2 * kDay);
         result.reportDeadline = result.receivedTime + m_random.Uniform(5, 14) * kDay;
@@ -221,6 +226,12 @@ CSimulatedHost::CSimulatedHost(std::string domainName, int projects, int tasks, 
         else if (state == SimResultState::Downloading)
         {
             StartTransfer(result, false);
+            if (phase > 6)
+            {
+                // Long enough to outlast a measurement.
+                Transfer& transfer = m_transfers.back();
+                transfer.bytes = std::floor(transfer.speed * m_random.Uniform(1800, 7200));
+            }
             if (phase == 5)
             {
                 Transfer& transfer = m_transfers.back();
@@ -514,6 +525,9 @@ void CSimulatedHost::Advance(double seconds)
 
     for (Result& result : m_results)
     {
+        if (m_churn && !result.executing &&
+            (result.state == SimResultState::Downloading || result.state == SimResultState::Downloaded))
+            result.runtime += m_random.Uniform(-1, 1);
         if (!result.executing)
             continue;
         const App& app = m_projects[size_t(result.project)].apps[size_t(result.app)];

@@ -35,6 +35,14 @@ enum class SimControlResult
     NoSuchTransfer,
 };
 
+// Extra load for stress measurements; the defaults give the ordinary simulated computer.
+struct SimHostLoad
+{
+    int cpus = 0;       // processors, hence tasks running at once; 0: the computer's own count
+    int transfers = 0;  // at least this many transfers at start, the extra ones long downloads
+    bool churn = false; // every result's estimate moves on every tick, so every result changes each second
+};
+
 // Deterministic and cheap; the same seed gives the same sequence on every platform.
 class CSimRandom
 {
@@ -169,7 +177,8 @@ public:
         double delay = 0; // seconds until a temporary mode reverts to the permanent one
     };
 
-    CSimulatedHost(std::string domainName, int projects, int tasks, uint64_t seed, double now);
+    CSimulatedHost(std::string domainName, int projects, int tasks, uint64_t seed, double now,
+                   const SimHostLoad& load = {});
 
     // Moves the simulated clock by `seconds` and lets everything progress.
     void Advance(double seconds);
@@ -217,6 +226,7 @@ private:
     bool Runnable(const Result& result) const;
 
     CSimRandom m_random;
+    bool m_churn;
     double m_now;
     double m_nextNews = 0;
     int m_nextTaskNumber = 0;

@@ -1,0 +1,274 @@
+// How the program's page of one busy host behaves: 1,000 tasks (half with an active task) and 50 transfers on
+// a simulated core client, every task changing every second, the page's task and transfer lists expanded.
+// Prints "gui 1000 tasks: fill F ms, busy B%, stall S ms":
+//   F  from the host's connection to every card built and laid out;
+//   B  the share of the measured period (60 s; PXC_GUI_BENCH_SECONDS changes it) that the GUI thread spent
+//      working (its processor time over the wall time);
+//   S  the longest time the event loop took to come round to a queued event in that period.
+// Runs the program's own start-up on a private settings folder; needs a display (scripts/bench gives it Xvfb).
+
+#include <time.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+#include <wx/notebook.h>
+#include <wx/toplevel.h>
+
+#include "app/BOINCGUIApp.h"
+#include "app/ClientPage.h"
+#include "app/Interface.h"
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/PXCClient.h"
+#include "tests/app/PrivateEnvironment.h"
+#include "tools/simclient/SimulatedCoreClient.h"
+#include "widgets/WidgetBase.h"
+
+wxIMPLEMENT_APP_NO_MAIN(CBOINCGUIApp);
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* PASSWORD = "gui-bench-password";
+constexpr int TASKS = 1000;
+constexpr int TRANSFERS = 50;
+constexpr int ID_ACTIVETASKS = 6400;
+constexpr int ID_ACTIVETRANSFERS = 6600;
+// Each ping costs the loop an idle pass over every window: often enough to see a stall, rarely enough not to
+// make one.
+constexpr auto PING_INTERVAL = std::chrono::milliseconds(50);
+constexpr auto FILL_LIMIT = std::chrono::seconds(120);
+
+std::chrono::seconds MeasuredPeriod()
+{
+    const char* seconds = std::getenv("PXC_GUI_BENCH_SECONDS");
+    return std::chrono::seconds(seconds ? std::atoi(seconds) : 60);
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+double Milliseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+// Everything it looks at, it looks at on the GUI thread, from the pings a helper thread queues every 50 ms.
+class CGuiBench
+{
+public:
+    explicit CGuiBench(wxEventLoopBase& loop) : m_loop(loop) {}
+
+    void Ping(Clock::time_point sent)
+    {
+        const Clock::time_point now = Clock::now();
+        switch (m_phase)
+        {
+        case Phase::Page:
+            FindPage();
+            break;
+        case Phase::Connect:
+            if (CClientState::FindHost(m_page->GetHost())->GetConnectionState() == HOST_STATE_CONNECTED)
+            {
+                m_connected = now;
+                m_phase = Phase::Fill;
+            }
+            break;
+        case Phase::Fill:
+            CheckFilled(now);
+            break;
+        case Phase::Measure:
+            m_stall = std::max(m_stall, now - sent);
+            if (now - m_measureStart >= MeasuredPeriod())
+                Finish(now);
+            break;
+        case Phase::Done:
+            break;
+        }
+        if (m_phase == Phase::Fill && now - m_started > FILL_LIMIT)
+        {
+            std::printf("gui 1000 tasks: missing (%zu task cards, %zu transfer cards after %lld s)\n", Cards(m_tasks),
+                        Cards(m_transfers), (long long)FILL_LIMIT.count());
+            std::fflush(stdout);
+            m_failed = true;
+            m_phase = Phase::Done;
+            m_loop.Exit();
+        }
+    }
+
+    bool Failed() const { return m_failed; }
+
+private:
+    enum class Phase
+    {
+        Page,
+        Connect,
+        Fill,
+        Measure,
+        Done,
+    };
+
+    static size_t Cards(const CWidgetBase* list) { return list ? list->GetBody()->GetChildren().size() : 0; }
+
+    void FindPage()
+    {
+        auto* window = dynamic_cast<CInterface*>(wxTheApp->GetTopWindow());
+        wxNotebook* notebook = window ? window->GetNotebook() : nullptr;
+        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
+        {
+            m_page = dynamic_cast<CClientPage*>(notebook->GetPage(i));
+            if (!m_page)
+                continue;
+            notebook->SetSelection(i);
+            m_tasks = dynamic_cast<CWidgetBase*>(m_page->FindWindow(ID_ACTIVETASKS));
+            m_transfers = dynamic_cast<CWidgetBase*>(m_page->FindWindow(ID_ACTIVETRANSFERS));
+            for (CWidgetBase* list : {m_tasks, m_transfers})
+            {
+                if (list)
+                    list->Expand(true);
+            }
+            m_phase = Phase::Connect;
+            return;
+        }
+    }
+
+    // A card for every task and transfer the library holds (the full state has arrived), and the page has laid
+    // them out: the last card shown in each list has its place.
+    void CheckFilled(Clock::time_point now)
+    {
+        std::vector<PXCTASKINSTANCE> tasks;
+        std::vector<PXCTRANSFER> transfers;
+        CClientState* state = CPXCClient::GetClientState();
+        state->EnumerateTaskInstances(tasks, m_page->GetHost());
+        state->EnumerateTransfers(transfers, m_page->GetHost());
+        if (tasks.size() < size_t(TASKS) / 2 || Cards(m_tasks) != tasks.size() ||
+            Cards(m_transfers) != transfers.size())
+            return;
+        if (!HasItsPlace(m_tasks) || !HasItsPlace(m_transfers))
+            return;
+        m_filled = now;
+        m_phase = Phase::Measure;
+        m_measureStart = now;
+        m_processorAtStart = ThreadProcessorSeconds();
+    }
+
+    static bool HasItsPlace(const CWidgetBase* list)
+    {
+        const wxWindowList& cards = list->GetBody()->GetChildren();
+        for (auto card = cards.rbegin(); card != cards.rend(); ++card)
+        {
+            if ((*card)->IsShown())
+                return (*card)->GetPosition().y > 0 && list->GetSize().y >= list->GetBestSize().y;
+        }
+        return false;
+    }
+
+    void Finish(Clock::time_point now)
+    {
+        const double wall = std::chrono::duration<double>(now - m_measureStart).count();
+        const double busy = 100.0 * (ThreadProcessorSeconds() - m_processorAtStart) / wall;
+        std::printf("gui 1000 tasks: fill %.0f ms, busy %.1f%%, stall %.0f ms\n", Milliseconds(m_filled - m_connected),
+                    busy, Milliseconds(m_stall));
+        std::fflush(stdout);
+        m_phase = Phase::Done;
+        m_loop.Exit();
+    }
+
+    wxEventLoopBase& m_loop;
+    Phase m_phase = Phase::Page;
+    const Clock::time_point m_started = Clock::now();
+    CClientPage* m_page = nullptr;
+    CWidgetBase* m_tasks = nullptr;
+    CWidgetBase* m_transfers = nullptr;
+    Clock::time_point m_connected;
+    Clock::time_point m_filled;
+    Clock::time_point m_measureStart;
+    double m_processorAtStart = 0;
+    Clock::duration m_stall{};
+    bool m_failed = false;
+};
+
+void WriteSettings(const CPrivateEnvironment& environment, int port)
+{
+    wxFileName::Mkdir(environment.GetSettingsDirectory(), 0700, wxPATH_MKDIR_FULL);
+    wxFFile file(environment.GetSettingsDirectory() + "/Paxmere-Kestrin.conf", "w");
+    file.Write(wxString::Format("[Connections/127.0.0.1]\nPassword=%s\nPort=%d\nConnectOnStartup=1\n", PASSWORD, port));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    CPrivateEnvironment environment;
+    environment.SetVariable("NO_AT_BRIDGE", "1");
+
+    SimulatedCoreClientOptions options;
+    options.password = PASSWORD;
+    options.projects = 1; // none suspended: the first half of the tasks hold their active task and run
+    options.tasks = TASKS;
+    options.load.cpus = TASKS / 2;
+    options.load.transfers = TRANSFERS;
+    options.load.churn = true;
+    CSimulatedCoreClient peer(options);
+    peer.Start();
+    WriteSettings(environment, peer.GetPorts()[0]);
+
+    if (!wxEntryStart(argc, argv))
+    {
+        std::fprintf(stderr, "bench_gui: cannot start the toolkit; run under a display (xvfb-run -a)\n");
+        return 1;
+    }
+    bool failed = false;
+    {
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activator(&loop);
+        if (!wxTheApp->CallOnInit())
+            return 1;
+        CGuiBench bench(loop);
+        std::atomic<bool> stop{false};
+        std::thread pinger(
+            [&]
+            {
+                while (!stop)
+                {
+                    const Clock::time_point sent = Clock::now();
+                    wxTheApp->CallAfter([&bench, sent] { bench.Ping(sent); });
+                    std::this_thread::sleep_for(PING_INTERVAL);
+                }
+            });
+        loop.Run();
+        stop = true;
+        pinger.join();
+        failed = bench.Failed();
+
+        // The windows go before the library, as when the user closes the program.
+        const wxWindowList windows = wxTopLevelWindows;
+        for (wxWindow* window : windows)
+            window->Destroy();
+        while (!wxTopLevelWindows.empty())
+        {
+            loop.YieldFor(wxEVT_CATEGORY_ALL);
+            wxTheApp->ProcessIdle();
+        }
+        wxTheApp->OnExit();
+    }
+    wxEntryCleanup();
+    peer.Stop();
+    return failed ? 1 : 0;
+}

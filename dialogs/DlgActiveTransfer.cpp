@@ -1,0 +1,121 @@
+#include "dialogs/DlgActiveTransfer.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/DisplayFormat.h"
+#include "app/LibraryEventTable.h"
+#include "app/TransferProgress.h"
+#include "dialogs/DlgByteCount.h"
+#include "dialogs/DlgByteRate.h"
+#include "dialogs/DlgProgress.h"
+#include "dialogs/DlgStaticText.h"
+#include "dialogs/DlgTimeSpan.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCTransfer.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+
+namespace
+{
+constexpr int ID_DLGACTIVETRANSFER = 10000;
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CDlgActiveTransfer, wxDialog)
+    EVT_PXC_TRANSFER(wxEVT_PXC_TRANSFER_UPDATE, CDlgActiveTransfer::OnTransferUpdate)
+    EVT_PXC_TRANSFER(wxEVT_PXC_TRANSFER_DELETE, CDlgActiveTransfer::OnTransferDelete)
+wxEND_EVENT_TABLE()
+
+CDlgActiveTransfer::CDlgActiveTransfer(PXCHOST host, PXCTRANSFER transfer) : m_host(host), m_transfer(transfer)
+{
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    Create(nullptr, ID_DLGACTIVETRANSFER, _("Paxmere - Active Transfer"), wxDefaultPosition, wxSize(400, 300),
+           wxDEFAULT_DIALOG_STYLE, "dialog");
+    CPXCTransfer record;
+    CPXCClient::GetClientState()->GetTransfer(m_transfer, &record);
+    CreateControls();
+    FillValues(record);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+
+    CEventManager* events = CPXCClient::GetEventManager();
+    events->Register(this, wxEVT_PXC_TRANSFER_UPDATE, m_host, m_transfer);
+    events->Register(this, wxEVT_PXC_TRANSFER_DELETE, m_host, m_transfer);
+}
+
+CDlgActiveTransfer::~CDlgActiveTransfer()
+{
+    CEventManager* events = CPXCClient::GetEventManager();
+    events->Unregister(this, wxEVT_PXC_TRANSFER_UPDATE, m_host, m_transfer);
+    events->Unregister(this, wxEVT_PXC_TRANSFER_DELETE, m_host, m_transfer);
+}
+
+void CDlgActiveTransfer::CreateControls()
+{
+    auto* topSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer);
+    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
+    grid->AddGrowableCol(1);
+    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
+
+    // Each label before its value, so that the value follows it in tab order.
+    auto addLabel = [this, grid](const wxString& label)
+    {
+        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    };
+    auto addValue = [grid](wxWindow* value) { grid->Add(value, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5); };
+    addLabel(_("Project:"));
+    addValue(m_project = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"));
+    addLabel(_("Name:"));
+    addValue(m_name = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"));
+    addLabel(_("Progress:"));
+    addValue(m_progress = new CDlgProgress(this, wxID_STATIC, 0, "staticText"));
+    addLabel(_("Size:"));
+    addValue(m_size = new CDlgByteCount(this, wxID_STATIC, 0, "staticText"));
+    addLabel(_("Elapsed Time:"));
+    addValue(m_elapsed = new CDlgTimeSpan(this, wxID_STATIC, wxTimeSpan(), "staticText"));
+    addLabel(_("Speed:"));
+    addValue(m_speed = new CDlgByteRate(this, 0, "staticText"));
+    addLabel(_("Status:"));
+    addValue(m_status = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"));
+
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    buttons->Realize();
+    topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+}
+
+void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
+{
+    m_project->SetLabel(DecodeClientText(transfer.GetProjectURL()));
+    m_name->SetLabel(DecodeClientText(transfer.GetName()));
+    m_progress->SetValue(TransferProgress(transfer));
+    // The total first, so that a new count shows it; a new total alone relabels the row too (a pending
+    // transfer's count may stay 0 for hours).
+    const bool newTotal = m_size->GetTotal() != transfer.GetSize();
+    m_size->SetTotal(transfer.GetSize());
+    m_size->SetValue(transfer.GetLastBytesTransferred());
+    if (newTotal)
+        m_size->SetLabel(FormatByteCount(m_size->GetValue(), m_size->GetTotal()));
+    m_elapsed->SetValue(transfer.GetTimeSoFar());
+    m_speed->SetValue(transfer.GetTransferSpeed());
+    m_status->SetLabel(FormatTransferStatus(transfer));
+}
+
+void CDlgActiveTransfer::OnTransferUpdate(CPXCTransferEvent& event)
+{
+    CPXCTransfer record;
+    if (CPXCClient::GetClientState()->GetTransfer(event.GetTransferHandle(), &record) == PXCERR_SUCCESS)
+        FillValues(record);
+}
+
+void CDlgActiveTransfer::OnTransferDelete(CPXCTransferEvent&)
+{
+    // The last values stay, so the user still sees where the transfer was.
+    m_status->SetLabel(_("No longer listed by the core client: finished or aborted"));
+}
