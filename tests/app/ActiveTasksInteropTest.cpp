@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-#include <wx/notebook.h>
 
 #include "app/ClientPage.h"
 #include "app/DisplayFormat.h"
@@ -12,7 +11,7 @@
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTaskInstance.h"
 #include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
+#include "tests/app/RealClientPageTest.h"
 #include "tests/support/CoreClientLayout.h"
 #include "tests/support/RealCoreClient.h"
 #include "widgets/WidgetActiveTask.h"
@@ -51,22 +50,16 @@ bool Shows(const wxWindow& window, int id)
     return child && child->IsShown();
 }
 
-// The program connected to the installed core client with its populated state; each test has its own.
-class ActiveTasksInteropTest : public CProgramTest
+// The task list of the populated real client's page, expanded.
+class ActiveTasksInteropTest : public CRealClientPageTest
 {
 protected:
     void SetUp() override
     {
-        m_client.Start();
-        WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", wxString::FromUTF8(m_client.Password()),
-                                                              m_client.Port(), true));
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected, 30s));
-        for (size_t page = 0; page < window->GetNotebook()->GetPageCount() && !m_widget; ++page)
-            if (auto* clientPage = dynamic_cast<CClientPage*>(window->GetNotebook()->GetPage(page)))
-                m_widget = dynamic_cast<CWidgetActiveTasks*>(clientPage->FindWindow(6400));
+        CRealClientPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_widget = m_page->GetActiveTasks();
         ASSERT_NE(nullptr, m_widget);
         m_widget->Expand(true);
     }
@@ -86,7 +79,6 @@ protected:
         return found;
     }
 
-    CRealCoreClient m_client{CRealCoreClient::ELayout::Populated};
     CWidgetActiveTasks* m_widget = nullptr;
 };
 

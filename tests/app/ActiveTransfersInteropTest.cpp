@@ -5,13 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "app/ClientPage.h"
-#include "app/Interface.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCTransfer.h"
 #include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
+#include "tests/app/RealClientPageTest.h"
 #include "tests/app/TransferPageSupport.h"
 #include "tests/support/CoreClientLayout.h"
 #include "tests/support/RealCoreClient.h"
@@ -26,20 +25,14 @@ constexpr std::chrono::seconds kPatience(30); // ends a failing test; nothing de
 
 // The program connected at start-up to the real core client with its populated, offline state, the transfers
 // list expanded: its download and upload wait on a refusing port.
-class ActiveTransfersInteropTest : public CProgramTest
+class ActiveTransfersInteropTest : public CRealClientPageTest
 {
 protected:
     void SetUp() override
     {
-        m_client.Start();
-        WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", wxString::FromUTF8(m_client.Password()),
-                                                              m_client.Port(), true));
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected, kPatience));
-        m_page = FindClientPage(*window, "127.0.0.1");
-        ASSERT_NE(nullptr, m_page);
+        CRealClientPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_list = m_page->GetActiveTransfers();
         m_list->Expand(true);
         const std::vector<wxString> expected = {Layout::kDownloadFile, Layout::kUploadFile};
@@ -61,8 +54,6 @@ protected:
         return status.GetNetworkSuspendReason();
     }
 
-    CRealCoreClient m_client{CRealCoreClient::ELayout::Populated};
-    CClientPage* m_page = nullptr;
     CWidgetActiveTransfers* m_list = nullptr;
 };
 

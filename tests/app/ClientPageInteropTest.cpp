@@ -1,12 +1,9 @@
 #include <gtest/gtest.h>
-#include <wx/notebook.h>
 
 #include "app/ClientPage.h"
-#include "app/Interface.h"
 #include "dialogs/DlgHostDetails.h"
 #include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
-#include "tests/support/RealCoreClient.h"
+#include "tests/app/RealClientPageTest.h"
 #include "widgets/WidgetStatus.h"
 #include "widgets/WidgetUsage.h"
 
@@ -14,31 +11,7 @@ namespace
 {
 constexpr wxWindowID ID_USAGE_DETAILS = 7301;
 
-// The program connected at start-up to the installed core client, populated with a task in every state.
-class ClientPageInteropTest : public CProgramTest
-{
-protected:
-    void SetUp() override
-    {
-        m_client.Start();
-        WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", wxString::FromUTF8(m_client.Password()),
-                                                              m_client.Port(), true));
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(PumpUntil(
-            [&]
-            {
-                wxNotebook* notebook = window->GetNotebook();
-                for (size_t page = 0; page < notebook->GetPageCount() && !m_page; ++page)
-                    m_page = dynamic_cast<CClientPage*>(notebook->GetPage(page));
-                return m_page != nullptr;
-            }));
-    }
-
-    CRealCoreClient m_client{CRealCoreClient::ELayout::Populated};
-    CClientPage* m_page = nullptr;
-};
+using ClientPageInteropTest = CRealClientPageTest;
 
 TEST_F(ClientPageInteropTest, TheStatusAndTheHostDetailsShowTheRealClient)
 {
