@@ -153,6 +153,8 @@ void CProgramTest::SetUp()
 
 void CProgramTest::ExitProgram()
 {
+    // A question the program asks while it closes (a connection that failed meanwhile) has nobody to answer it.
+    CModalDialogHook decline(wxID_NO);
     DestroyTopLevelWindows();
     wxTheApp->OnExit();
     m_running = false;

@@ -85,6 +85,9 @@ TEST_F(InterfaceTest, OpensWhereTheDefaultsSayAndSavesItsGeometryOnClose)
 
 TEST_F(InterfaceTest, ASavedConnectionRoundTripsWithItsPasswordProtected)
 {
+    // Once the window has read the saved connections: else it could connect the one saved below and ask,
+    // when that fails, a question nobody answers.
+    ASSERT_NE(nullptr, WaitForMainWindow());
     ASSERT_TRUE(SaveConnection("myhost", "s3cret$HOME", "8080", true));
     EXPECT_FALSE(SettingsText().Contains("s3cret")) << SettingsText();
 
