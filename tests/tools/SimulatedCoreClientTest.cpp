@@ -524,3 +524,33 @@ TEST(SimulatedHostTest, AStressLoadRunsHalfTheTasksAndChangesEveryOneEachTick)
     EXPECT_EQ(0u, unchanged);
     EXPECT_EQ(50u, host.GetTransfers().size()) << "the extra downloads outlast a measurement";
 }
+
+TEST_F(SimulatedCoreClientTest, AMessageLoadIsKeptWholeGrowsEverySecondAndTheHookAddsAnyProjectText)
+{
+    SimulatedCoreClientOptions options = FrozenOptions();
+    options.load.messages = 2000;
+    options.load.messagesPerSecond = 100;
+    Start(options, false);
+    auto client = Authorized();
+    const std::string all = Request("get_messages", "    <seqno>0</seqno>\n");
+    const auto atStart = Values(client->Call(all), "seqno");
+    ASSERT_GE(atStart.size(), 2000u);
+    const auto priorities = Values(client->Call(all), "pri");
+    EXPECT_NE(priorities.end(), std::find(priorities.begin(), priorities.end(), "2")) << "some alerts";
+
+    // The newest 2,000 are kept. Patience that ends a failing test; the simulation ticks once a second.
+    auto lastSeqno = [&] { return std::stoi(Values(client->Call(all), "seqno").back()); };
+    const int first = lastSeqno();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (lastSeqno() < first + 100 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_GE(lastSeqno(), first + 100);
+    EXPECT_EQ(2000u, Values(client->Call(all), "seqno").size());
+
+    m_server->SetFrozen(true);
+    m_server->AddMessage(0, "https://alpha.example.org/", 2, "Added by the hook");
+    const std::string last = Elements(client->Call(all), "msg").back();
+    EXPECT_EQ(std::vector<std::string>{"https://alpha.example.org/"}, Values(last, "project"));
+    EXPECT_EQ(std::vector<std::string>{"2"}, Values(last, "pri"));
+    EXPECT_TRUE(Contains(last, "Added by the hook"));
+}

@@ -576,3 +576,10 @@ int CSimulatedCoreClient::GetRequestCount(int host, const std::string& tag) cons
     const auto found = counts.find(tag);
     return found == counts.end() ? 0 : found->second;
 }
+
+void CSimulatedCoreClient::AddMessage(int host, const std::string& project, int priority, const std::string& body)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host >= 0 && size_t(host) < m_hosts.size())
+        m_hosts[size_t(host)]->model->AppendMessage(project, priority, body);
+}

@@ -49,6 +49,9 @@ public:
     std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
 
+    // Event log hooks: a message now, its project element holding `project` as given (a name, a URL or empty).
+    void AddMessage(int host, const std::string& project, int priority, const std::string& body);
+
 private:
     struct Connection;
     struct HostSlot;

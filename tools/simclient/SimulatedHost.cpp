@@ -150,7 +150,9 @@ const std::vector<SimCatalogProject>& SimProjectCatalog()
 
 CSimulatedHost::CSimulatedHost(std::string domainName, int projects, int tasks, uint64_t seed, double now,
                                const SimHostLoad& load)
-    : m_random(seed), m_churn(load.churn), m_now(now)
+    : m_random(seed), m_churn(load.churn), m_now(now),
+      m_maxMessages(std::max(kMaxMessages, size_t(std::max(0, load.messages)))),
+      m_messagesPerSecond(load.messagesPerSecond)
 {
     m_nextPid = m_random.Range(2000, 30000);
     m_nextTaskNumber = m_random.Range(100000, 900000);
@@ -176,6 +178,7 @@ CSimulatedHost::CSimulatedHost(std::string domainName, int projects, int tasks, 
     AddMessage(-1, 1, "Checking active tasks");
     AddMessage(-1, 1, "Setting up GUI RPC socket");
     AddMessage(-1, 1, "Initialization completed");
+    AddLoadMessages(load.messages - int(m_messages.size()));
 
     // One result in every state, the running ones first, the rest ready to run.
     for (int i = 0; projectCount > 0 && i < tasks; ++i)
@@ -553,6 +556,10 @@ void CSimulatedHost::Advance(double seconds)
     }
     Schedule();
 
+    m_messagesDue += seconds * m_messagesPerSecond;
+    AddLoadMessages(int(m_messagesDue));
+    m_messagesDue -= std::floor(m_messagesDue);
+
     if (!m_projects.empty() && std::floor(m_now / kDay) * kDay > m_projects[0].statistics.back().day)
         AddDailyStatistics();
     if (m_now >= m_nextNews && !m_projects.empty())
@@ -588,9 +595,31 @@ void CSimulatedHost::AddDailyStatistics()
 
 void CSimulatedHost::AddMessage(int project, int priority, std::string body)
 {
-    if (m_messages.size() >= kMaxMessages)
+    AppendMessage(project < 0 ? std::string() : m_projects[size_t(project)].name, priority, std::move(body));
+}
+
+void CSimulatedHost::AppendMessage(std::string project, int priority, std::string body)
+{
+    if (m_messages.size() >= m_maxMessages)
         m_messages.pop_front();
-    m_messages.push_back({m_nextMessage++, project, priority, m_now, std::move(body)});
+    m_messages.push_back({m_nextMessage++, std::move(project), priority, m_now, std::move(body)});
+}
+
+void CSimulatedHost::AddLoadMessages(int count)
+{
+    // Scheduler and transfer chatter of varied length, one in fifty an alert.
+    for (int i = 0; i < count; ++i)
+    {
+        const int project = m_projects.empty() ? -1 : m_random.Range(-1, int(m_projects.size()) - 1);
+        const int number = m_nextMessage;
+        std::string body = number % 3 == 0 ? "Sending scheduler request: Requested by project."
+                           : number % 3 == 1
+                               ? "Started download of input_" + std::to_string(number) + ".dat"
+                               : "Scheduler request completed: got " + std::to_string(number % 7) +
+                                     " new tasks; project has " + std::to_string(number % 1000) +
+                                     " tasks in progress, next request in " + std::to_string(number % 600) + " seconds";
+        AddMessage(project, number % 50 == 0 ? 2 : 1, std::move(body));
+    }
 }
 
 void CSimulatedHost::AddNotice(std::string title, std::string description, std::string category, std::string link,

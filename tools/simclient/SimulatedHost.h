@@ -38,9 +38,11 @@ enum class SimControlResult
 // Extra load for stress measurements; the defaults give the ordinary simulated computer.
 struct SimHostLoad
 {
-    int cpus = 0;       // processors, hence tasks running at once; 0: the computer's own count
-    int transfers = 0;  // at least this many transfers at start, the extra ones long downloads
-    bool churn = false; // every result's estimate moves on every tick, so every result changes each second
+    int cpus = 0;                 // processors, hence tasks running at once; 0: the computer's own count
+    int transfers = 0;            // at least this many transfers at start, the extra ones long downloads
+    bool churn = false;           // every result's estimate moves on every tick, so every result changes each second
+    int messages = 0;             // at least this many event-log messages at start, all kept
+    double messagesPerSecond = 0; // extra event-log messages per simulated second
 };
 
 // Deterministic and cheap; the same seed gives the same sequence on every platform.
@@ -139,7 +141,7 @@ public:
     struct Message
     {
         int seqno = 0;
-        int project = -1;
+        std::string project; // as the reply names it: a project's name, or empty
         int priority = 1;
         double time = 0;
         std::string body;
@@ -190,6 +192,8 @@ public:
     SimControlResult RetryTransfer(std::string_view url, std::string_view name);
     SimControlResult AbortTransfer(std::string_view url, std::string_view name);
     bool RemoveResult(std::string_view name);
+    // A message whose project element holds `project` as given.
+    void AppendMessage(std::string project, int priority, std::string body);
 
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }
@@ -218,6 +222,7 @@ private:
     void UpdateModes(Modes& modes, double seconds);
     void AddDailyStatistics();
     void AddMessage(int project, int priority, std::string body);
+    void AddLoadMessages(int count);
     void AddNotice(std::string title, std::string description, std::string category, std::string link,
                    std::string projectName);
     void AddNewsNotice();
@@ -232,6 +237,9 @@ private:
     int m_nextTaskNumber = 0;
     int m_nextPid = 0;
     int m_nextMessage = 1;
+    size_t m_maxMessages;
+    double m_messagesPerSecond;
+    double m_messagesDue = 0; // the fraction of a load message not yet added
     int m_nextNotice = 1;
     int m_newsCount = 0;
     Computer m_computer;

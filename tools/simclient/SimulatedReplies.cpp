@@ -343,8 +343,7 @@ void WriteMessagesReply(std::string& out, const CSimulatedHost& host, long after
     for (auto message = first; message != messages.end(); ++message)
     {
         Open(out, 0, "msg");
-        Element(out, 1, "project",
-                message->project < 0 ? std::string_view() : host.GetProjects()[size_t(message->project)].name);
+        Element(out, 1, "project", message->project);
         Element(out, 1, "pri", message->priority);
         Element(out, 1, "seqno", message->seqno);
         Cdata(out, 1, "body", message->body, true);
