@@ -160,7 +160,7 @@ long CEventLogList::FindRow(PXCMESSAGE message) const
 void CEventLogList::AutoSizeColumns()
 {
     const size_t first = m_rows.size() > AUTOSIZE_SAMPLE ? m_rows.size() - AUTOSIZE_SAMPLE : 0;
-    for (long column : {0L, 2L})
+    for (long column : {0L, 1L, 2L})
     {
         int width = 0;
         for (size_t row = first; row < m_rows.size(); ++row)

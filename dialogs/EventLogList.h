@@ -17,7 +17,7 @@ class CEventLogList : public wxListCtrl
 public:
     CEventLogList(wxWindow* parent, wxWindowID id);
 
-    // Replaces every row, scrolls to the last one and sizes the time and message columns to their texts.
+    // Replaces every row, scrolls to the last one and sizes the columns to the texts of the last rows.
     void SetMessages(std::vector<PXCMESSAGE> messages);
     // Shown once the events queued so far have been handled; the last row stays in view only when it was
     // in view before, so that a user who scrolled up is left where they are. A message already listed is

@@ -268,4 +268,17 @@ TEST_F(EventLogTest, OpensWhereItWasClampedOntoTheScreenAndSavesWhereItIs)
         EXPECT_EQ(wxRect(40, 60, 700, 500), wxRect(left, top, width, height)) << c.name;
     }
 }
+TEST_F(EventLogTest, EscapeClosesItAsOKDoes)
+{
+    WithEventLog(*m_page,
+                 [&](wxDialog& dialog)
+                 {
+                     wxKeyEvent escape(wxEVT_CHAR_HOOK);
+                     escape.m_keyCode = WXK_ESCAPE;
+                     escape.SetEventObject(&dialog);
+                     dialog.HandleWindowEvent(escape);
+                     EXPECT_FALSE(dialog.IsModal());
+                     EXPECT_EQ(wxID_OK, dialog.GetReturnCode());
+                 });
+}
 } // namespace
