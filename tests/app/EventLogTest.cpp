@@ -55,6 +55,7 @@ protected:
         ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
         m_page = FindClientPage(*window, "127.0.0.1");
         ASSERT_NE(nullptr, m_page);
+        ASSERT_TRUE(PumpUntil([&] { return HostMessageBodies(m_page->GetHost()).size() >= 200; }));
     }
 
     void TearDown() override
@@ -138,6 +139,27 @@ TEST_F(EventLogTest, ShowsTheHostsMessagesInOrderAndFollowsNewOnesUnlessTheUserS
                      AddMessage("", "Following again", 1, false);
                      ASSERT_TRUE(PumpUntil([&] { return LastOf(ColumnTexts(list, 2)) == "Following again"; }));
                      EXPECT_TRUE(LastRowVisible(list));
+                 });
+}
+
+TEST_F(EventLogTest, MessagesTheLibraryDropsLeaveTheListAndASelectionStaysWithItsMessage)
+{
+    WithEventLog(*m_page,
+                 [&](wxDialog& dialog)
+                 {
+                     CEventLogList& list = *EventLogList(dialog);
+                     ASSERT_GT(list.GetItemCount(), 100);
+                     const long selected = list.GetItemCount() - 10;
+                     const wxString body = list.GetItemText(selected, 2);
+                     list.SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+
+                     // The oldest go, the newest 50 stay.
+                     CPXCClient::GetClientState()->SetSyncInterval(m_page->GetHost(), PXCSYNC_MESSAGES_LIMIT, 50);
+                     ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 50; })) << list.GetItemCount();
+                     EXPECT_EQ(HostMessageBodies(m_page->GetHost()), ColumnTexts(list, 2));
+                     EXPECT_EQ(1, list.GetSelectedItemCount());
+                     EXPECT_EQ(body, list.GetItemText(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2));
+                     EXPECT_TRUE(EventLogCopyButton(dialog)->IsEnabled());
                  });
 }
 
