@@ -26,7 +26,6 @@ public:
     void RefreshMessage(PXCMESSAGE message);
     void RemoveMessage(PXCMESSAGE message);
 
-    PXCMESSAGE GetMessage(long row) const { return m_rows[size_t(row)].message; }
     // The selected rows as "time | project | message" lines ending in CR LF, in list order.
     wxString GetSelectedText() const;
 
