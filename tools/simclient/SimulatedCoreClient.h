@@ -49,6 +49,11 @@ public:
     std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
 
+    // Project hooks: the host's projects by master URL, a new name for one, one detached.
+    std::vector<std::string> GetProjectURLs(int host) const;
+    void RenameProject(int host, const std::string& url, const std::string& name);
+    void RemoveProject(int host, const std::string& url);
+
 private:
     struct Connection;
     struct HostSlot;
