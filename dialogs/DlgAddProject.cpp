@@ -1,5 +1,7 @@
 #include "dialogs/DlgAddProject.h"
 
+#include <algorithm>
+
 #include <wx/button.h>
 #include <wx/combobox.h>
 #include <wx/event.h>
@@ -14,6 +16,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"
+#include "library/client/PXCProject.h"
 #include "library/client/PXCProjectListItem.h"
 #include "library/client/ProjectAttachResult.h"
 #include "library/client/WipeString.h"
@@ -115,6 +118,7 @@ struct CDlgAddProject::CReplyTarget
 
 wxBEGIN_EVENT_TABLE(CDlgAddProject, wxDialog)
     EVT_BUTTON(wxID_OK, CDlgAddProject::OnOK)
+    EVT_COMBOBOX(ID_PROJECTURL, CDlgAddProject::OnProjectPicked)
     // Answers of the library's workers.
     EVT_THREAD(ID_PROJECTSLISTED, CDlgAddProject::OnProjectsListed)
     EVT_THREAD(ID_ATTACHED, CDlgAddProject::OnAttached)
@@ -287,14 +291,39 @@ void CDlgAddProject::OnOK(wxCommandEvent&)
 
 void CDlgAddProject::OnProjectsListed(wxThreadEvent& event)
 {
+    // Projects the host is attached to already are left out: picking one could only fail.
+    std::vector<wxString> attached;
+    std::vector<PXCPROJECT> projects;
+    CClientState& state = *CPXCClient::GetClientState();
+    state.EnumerateProjects(projects, m_host);
+    for (PXCPROJECT project : projects)
+    {
+        CPXCProject record;
+        if (state.GetProject(project, &record) == PXCERR_SUCCESS)
+            attached.push_back(DecodeClientText(record.GetMasterURL()));
+    }
     m_listed.clear();
     for (const auto& [url, name] : event.GetPayload<ListedProjects>())
-        m_listed.emplace_back(DecodeClientText(url), DecodeClientText(name));
+    {
+        const wxString decoded = DecodeClientText(url);
+        if (std::find(attached.begin(), attached.end(), decoded) == attached.end())
+            m_listed.emplace_back(decoded, DecodeClientText(name));
+    }
+    std::sort(m_listed.begin(), m_listed.end(),
+              [](const auto& a, const auto& b) { return a.second.CmpNoCase(b.second) < 0; });
     const wxString typed = m_urlCtrl->GetValue();
     m_urlCtrl->Clear();
-    for (const auto& listed : m_listed)
-        m_urlCtrl->Append(listed.first);
+    for (const auto& [url, name] : m_listed)
+        m_urlCtrl->Append(wxString::Format(_("%s - %s"), name, url));
     m_urlCtrl->ChangeValue(typed);
+}
+
+void CDlgAddProject::OnProjectPicked(wxCommandEvent& event)
+{
+    // The list shows names; the box takes the URL. The toolkit writes the picked entry after this handler.
+    const int picked = event.GetSelection();
+    if (picked >= 0 && static_cast<size_t>(picked) < m_listed.size())
+        CallAfter([this, url = m_listed[static_cast<size_t>(picked)].first] { m_urlCtrl->ChangeValue(url); });
 }
 
 void CDlgAddProject::OnAttached(wxThreadEvent& event)

@@ -43,6 +43,7 @@ private:
     wxString FindListedName(const wxString& url) const;
 
     void OnOK(wxCommandEvent& event);
+    void OnProjectPicked(wxCommandEvent& event);
     void OnProjectsListed(wxThreadEvent& event);
     void OnAttached(wxThreadEvent& event);
 
@@ -53,7 +54,7 @@ private:
     wxStaticText* m_noteText = nullptr;
     wxButton* m_okButton = nullptr;
     bool m_attaching = false;
-    std::vector<std::pair<wxString, wxString>> m_listed; // URL and name of each project the host lists
+    std::vector<std::pair<wxString, wxString>> m_listed; // URL and name of each listed project, in list order
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -50,6 +50,14 @@ protected:
         CClientPage* page = FindClientPage(*m_window, "127.0.0.1");
         ASSERT_NE(nullptr, page);
         m_host = page->GetHost();
+        // The host's own projects are in the model, as they are long before a user opens the dialog.
+        ASSERT_TRUE(PumpUntil(
+            [&]
+            {
+                std::vector<PXCPROJECT> projects;
+                CPXCClient::GetClientState()->EnumerateProjects(projects, m_host);
+                return projects.size() == 3;
+            }));
     }
 
     void TearDown() override
@@ -104,9 +112,19 @@ TEST_F(DlgAddProjectTest, ACatalogueProjectIsAttachedWithoutWaitingAndArrivesInT
     const int result = RunDialog(
         [&](CDlgAddProject& dialog)
         {
-            // The host's all-projects list fills the URL box once a worker has fetched it.
-            listed = PumpUntil([&] { return dialog.GetURLCtrl()->GetCount() == catalog.size(); });
-            Submit(dialog, url, kAccountKey);
+            // The host's all-projects list fills the URL box once a worker has fetched it, by name and without
+            // the host's own three projects. Picking one puts its URL in the box.
+            wxComboBox& box = *dialog.GetURLCtrl();
+            listed = PumpUntil([&] { return box.GetCount() == catalog.size() - 3; });
+            const int entry = box.FindString(wxString::FromUTF8(catalog[3].name) + " - " + url);
+            ASSERT_NE(wxNOT_FOUND, entry);
+            box.SetSelection(entry);
+            wxCommandEvent picked(wxEVT_COMBOBOX, box.GetId());
+            picked.SetInt(entry);
+            box.GetEventHandler()->ProcessEvent(picked);
+            EXPECT_TRUE(PumpUntil([&] { return box.GetValue() == url; })) << box.GetValue();
+            dialog.GetAccountKeyCtrl()->SetValue(kAccountKey);
+            ClickButton(*dialog.FindWindow(wxID_OK));
             // The click returned before the core client answered.
             attachingShown = dialog.IsAttaching() && dialog.GetNoteText().StartsWith("Attaching to " + url);
             fieldsLocked = !dialog.GetURLCtrl()->IsEnabled() && !dialog.GetAccountKeyCtrl()->IsEnabled() &&
@@ -121,8 +139,8 @@ TEST_F(DlgAddProjectTest, ACatalogueProjectIsAttachedWithoutWaitingAndArrivesInT
 
     ExitProgram();
     const wxString log = LogText();
-    EXPECT_TRUE(log.Contains("Attaching 127.0.0.1 to the project at " + url)) << log;
-    EXPECT_TRUE(log.Contains("attached to the project at " + url)) << log;
+    EXPECT_TRUE(log.Contains("Attaching simhost to the project at " + url)) << log;
+    EXPECT_TRUE(log.Contains("simhost attached to the project at " + url)) << log;
     EXPECT_FALSE(log.Contains(kAccountKey)) << log;
 }
 
