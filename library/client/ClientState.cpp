@@ -8,11 +8,11 @@
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/LiveObjects.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/Project.h"
 #include "library/client/ProjectAttachResult.h"
@@ -497,7 +497,7 @@ PXCERRCODE CClientState::SuspendProject(PXCPROJECT project, bool suspend)
 PXCERRCODE CClientState::AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
                                        const wxString& projectName, CProjectAttachResult& result)
 {
-    // The core client needs a scheduler reply to finish an attach; it may take a while.
+    // A core client may keep an attach in progress while it contacts the project; a minute bounds the wait.
     constexpr int WAIT_PASSES = 60;
 
     result = CProjectAttachResult();
