@@ -1,7 +1,7 @@
 #include "tools/simclient/SimulatedCoreClient.h"
 
-#include <arpa/inet.h>
 #include <algorithm>
+#include <arpa/inet.h>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
