@@ -8,18 +8,23 @@
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/LiveObjects.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
 #include "library/client/PXCClient.h"
 #include "library/client/Project.h"
+#include "library/client/ProjectAttachResult.h"
+#include "library/client/ProjectListItem.h"
 #include "library/client/Task.h"
 #include "library/client/TaskInstance.h"
 #include "library/client/Transfer.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCManager.h"
+#include "library/rpc/RPCProjectAttach.h"
+#include "library/rpc/RPCProjectOperation.h"
 #include "library/rpc/RPCSetModeOperation.h"
 #include "library/rpc/RPCSyncHost.h"
 #include "library/rpc/RPCSyncHostStatus.h"
@@ -311,6 +316,11 @@ PXCERRCODE CClientState::GetProject(PXCPROJECT project, CPXCProject* record) con
     return CopyRecord<CProject>(project, record, PXCERR_PROJECT_NOT_FOUND);
 }
 
+PXCERRCODE CClientState::GetProjectListItem(PXCPROJECTLISTITEM item, CPXCProjectListItem* record) const
+{
+    return CopyRecord<CProjectListItem>(item, record, PXCERR_PROJECTLISTITEM_NOT_FOUND);
+}
+
 PXCERRCODE CClientState::GetApp(PXCAPP app, CPXCApp* record) const
 {
     return CopyRecord<CApp>(app, record, PXCERR_APP_NOT_FOUND);
@@ -458,6 +468,72 @@ PXCERRCODE CClientState::RetryTransfer(PXCTRANSFER transfer)
     CPXCTransfer record;
     const PXCERRCODE found = GetTransfer(transfer, &record);
     return SendAbout(*this, found, record, CRPCTransferRetry());
+}
+
+PXCERRCODE CClientState::UpdateProject(PXCPROJECT project)
+{
+    CPXCProject record;
+    if (const PXCERRCODE found = GetProject(project, &record))
+        return found;
+    CHost* host = FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    return CRPCProjectUpdate().ExecuteWith(host, 1, record);
+}
+
+PXCERRCODE CClientState::SuspendProject(PXCPROJECT project, bool suspend)
+{
+    CPXCProject record;
+    if (const PXCERRCODE found = GetProject(project, &record))
+        return found;
+    CHost* host = FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    if (suspend)
+        return CRPCProjectSuspend().ExecuteWith(host, 1, record);
+    return CRPCProjectResume().ExecuteWith(host, 1, record);
+}
+
+PXCERRCODE CClientState::AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
+                                       const wxString& projectName, CProjectAttachResult& result)
+{
+    // A core client may keep an attach in progress while it contacts the project; a minute bounds the wait.
+    constexpr int WAIT_PASSES = 60;
+
+    result = CProjectAttachResult();
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    {
+        CRPCProjectAttach attach;
+        if (const PXCERRCODE started = attach.ExecuteWith(object, 1, masterURL, accountKey, projectName))
+        {
+            result.refusal = attach.GetErrorMessage();
+            return started;
+        }
+    }
+    const int passMs = CLibraryTiming::Get().passMs;
+    for (int pass = 0;; ++pass)
+    {
+        CRPCProjectAttachPoll poll;
+        if (const PXCERRCODE polled = poll.Execute(object, 1))
+        {
+            result.refusal = poll.GetErrorMessage();
+            return polled;
+        }
+        result.errorNumber = poll.GetErrorNumber();
+        result.messages = poll.GetMessages();
+        if (result.errorNumber == 0)
+        {
+            object->RequestStateSync(); // the new project and its applications come with get_state only
+            return PXCERR_SUCCESS;
+        }
+        if (result.errorNumber != CProjectAttachResult::IN_PROGRESS)
+            return PXCERR_FAILURE;
+        if (pass == WAIT_PASSES)
+            return PXCERR_FAILURE;
+        wxMilliSleep(passMs);
+    }
 }
 
 PXCERRCODE CClientState::PostControlRequest(PXCHOST host, const wxString& what,

@@ -52,6 +52,11 @@ public:
     // Event log hooks: a message now, its project element holding `project` as given (a name, a URL or empty).
     void AddMessage(int host, const std::string& project, int priority, const std::string& body);
 
+    // Project hooks: the host's projects by master URL, a new name for one, one detached.
+    std::vector<std::string> GetProjectURLs(int host) const;
+    void RenameProject(int host, const std::string& url, const std::string& name);
+    void RemoveProject(int host, const std::string& url);
+
 private:
     struct Connection;
     struct HostSlot;

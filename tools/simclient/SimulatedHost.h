@@ -99,6 +99,12 @@ public:
         bool suspendedViaGui = false;
         std::vector<App> apps;
         std::vector<DailyStatistic> statistics; // oldest first
+        // Scheduler requests, as get_state reports them.
+        int schedRpcPending = 0; // why a request is due; 0: none
+        bool masterFetchPending = false;
+        int rpcFailures = 0;
+        double minRpcTime = 0; // backed off until then
+        bool reachable = true; // false for a URL outside the catalogue: every request fails
     };
 
     struct Result
@@ -195,6 +201,17 @@ public:
     // A message whose project element holds `project` as given.
     void AppendMessage(std::string project, int priority, std::string body);
 
+    // Project requests. An attach starts with StartAttach and ends over the next polls, as the core client's.
+    SimControlResult UpdateProject(std::string_view url);
+    SimControlResult SuspendProject(std::string_view url, bool suspend);
+    // The core client's <error> text for an attach it refuses, else empty.
+    std::string StartAttach(const std::string& url, const std::string& key, const std::string& name);
+    // The error number of project_attach_poll: in progress, then how the attach ended.
+    int PollAttach();
+    bool RenameProject(std::string_view url, std::string name);
+    // Detaches: the project goes with its tasks and transfers; its messages stay, without their project.
+    bool RemoveProject(std::string_view url);
+
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }
     const Modes& GetTaskModes() const { return m_task; }
@@ -229,6 +246,9 @@ private:
     Result* FindResult(std::string_view url, std::string_view name, SimControlResult& error);
     Transfer* FindTransfer(std::string_view url, std::string_view name, SimControlResult& error);
     bool Runnable(const Result& result) const;
+    Project* FindProject(std::string_view url);
+    void AttachProject(const std::string& url, const std::string& name);
+    void ContactSchedulers();
 
     CSimRandom m_random;
     bool m_churn;
@@ -250,6 +270,11 @@ private:
     std::vector<Transfer> m_transfers;
     std::deque<Message> m_messages;
     std::deque<Notice> m_notices;
+    // The attach under way, or the last one's outcome.
+    std::string m_attachURL;
+    std::string m_attachName;
+    int m_attachPollsLeft = 0;
+    int m_attachResult = 0;
 };
 
 // The static catalogue behind get_all_projects_list; attached projects are taken from it.
