@@ -971,7 +971,7 @@ bool CSimulatedHost::RemoveProject(std::string_view url)
         return false;
     const int index = int(project - m_projects.data());
     m_projects.erase(m_projects.begin() + index);
-    // Everything else refers to projects by position.
+    // Results and transfers refer to projects by position; messages keep the name they were logged with.
     const auto gone = [index](int owner) { return owner == index; };
     const auto renumber = [index](int& owner) { owner -= owner > index ? 1 : 0; };
     m_results.erase(
@@ -984,12 +984,6 @@ bool CSimulatedHost::RemoveProject(std::string_view url)
         renumber(result.project);
     for (Transfer& transfer : m_transfers)
         renumber(transfer.project);
-    for (Message& message : m_messages)
-    {
-        if (gone(message.project))
-            message.project = -1;
-        renumber(message.project);
-    }
     Schedule();
     return true;
 }
