@@ -12,14 +12,18 @@
 #include "library/client/LocalInstallation.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/Project.h"
+#include "library/client/ProjectAttachResult.h"
 #include "library/client/Task.h"
 #include "library/client/TaskInstance.h"
 #include "library/client/Transfer.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCManager.h"
+#include "library/rpc/RPCProjectAttach.h"
+#include "library/rpc/RPCProjectOperation.h"
 #include "library/rpc/RPCSetModeOperation.h"
 #include "library/rpc/RPCSyncHost.h"
 #include "library/rpc/RPCSyncHostStatus.h"
@@ -458,6 +462,67 @@ PXCERRCODE CClientState::RetryTransfer(PXCTRANSFER transfer)
     CPXCTransfer record;
     const PXCERRCODE found = GetTransfer(transfer, &record);
     return SendAbout(*this, found, record, CRPCTransferRetry());
+}
+
+PXCERRCODE CClientState::UpdateProject(PXCPROJECT project)
+{
+    CPXCProject record;
+    if (const PXCERRCODE found = GetProject(project, &record))
+        return found;
+    CHost* host = FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    return CRPCProjectUpdate().ExecuteWith(host, 1, record);
+}
+
+PXCERRCODE CClientState::SuspendProject(PXCPROJECT project, bool suspend)
+{
+    CPXCProject record;
+    if (const PXCERRCODE found = GetProject(project, &record))
+        return found;
+    CHost* host = FindHost(record.GetHostHandle());
+    if (!host)
+        return PXCERR_HOST_NOT_FOUND;
+    if (suspend)
+        return CRPCProjectSuspend().ExecuteWith(host, 1, record);
+    return CRPCProjectResume().ExecuteWith(host, 1, record);
+}
+
+PXCERRCODE CClientState::AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
+                                       const wxString& projectName, CProjectAttachResult& result)
+{
+    // The core client needs a scheduler reply to finish an attach; it may take a while.
+    constexpr int WAIT_PASSES = 60;
+
+    result = CProjectAttachResult();
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    {
+        CRPCProjectAttach attach;
+        if (const PXCERRCODE started = attach.ExecuteWith(object, 1, masterURL, accountKey, projectName))
+        {
+            result.refusal = attach.GetErrorMessage();
+            return started;
+        }
+    }
+    const int passMs = CLibraryTiming::Get().passMs;
+    for (int pass = 0;; ++pass)
+    {
+        CRPCProjectAttachPoll poll;
+        if (const PXCERRCODE polled = poll.Execute(object, 1))
+        {
+            result.refusal = poll.GetErrorMessage();
+            return polled;
+        }
+        result.errorNumber = poll.GetErrorNumber();
+        result.messages = poll.GetMessages();
+        if (result.errorNumber != CProjectAttachResult::IN_PROGRESS)
+            return result.errorNumber == 0 ? PXCERR_SUCCESS : PXCERR_FAILURE;
+        if (pass == WAIT_PASSES)
+            return PXCERR_FAILURE;
+        wxMilliSleep(passMs);
+    }
 }
 
 PXCERRCODE CClientState::PostControlRequest(PXCHOST host, const wxString& what,

@@ -10,6 +10,7 @@
 #include "library/client/PXCTypes.h"
 
 class CHost;
+struct CProjectAttachResult;
 class CPXCApp;
 class CPXCAppVersion;
 class CPXCHost;
@@ -80,6 +81,15 @@ public:
     PXCERRCODE SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend);
     PXCERRCODE AbortTransfer(PXCTRANSFER transfer);
     PXCERRCODE RetryTransfer(PXCTRANSFER transfer);
+    PXCERRCODE UpdateProject(PXCPROJECT project);
+    // Suspends, or resumes when `suspend` is false.
+    PXCERRCODE SuspendProject(PXCPROJECT project, bool suspend);
+    // Attaches the host to a project and waits, polling once a pass, until the core client tells how the attach
+    // ended (for a minute at most). PXCERR_SUCCESS once attached; PXCERR_FAILURE when the client refused
+    // (`result.refusal`) or the attach failed or was still in progress when the wait ended (`result.errorNumber`
+    // and the client's messages). The account key is a secret: it goes into the request only.
+    PXCERRCODE AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
+                             const wxString& projectName, CProjectAttachResult& result);
 
     // Runs one of the control requests above on a worker of the state manager, so that the caller (a window)
     // never waits on the network: `request` makes the call on this client state. A failure is logged as a

@@ -4,6 +4,7 @@
 #include <wx/thread.h>
 
 #include "library/client/Host.h"
+#include "library/client/WipeString.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/rpc/RPCProfile.h"
 #include "library/xml/Utf16.h"
@@ -62,6 +63,11 @@ PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCPr
     if (result == PXCERR_SUCCESS || m_replyMerged)
         profile.Record(start, requestLength, replyLength);
     return result;
+}
+
+void CRPCProtocol::WipeRequest()
+{
+    WipeString(m_request);
 }
 
 wxString CRPCProtocol::BuildRequest() const

@@ -37,6 +37,8 @@ public:
 protected:
     // Execute without the Connected check, for the RPCs of the connect itself.
     PXCERRCODE ExecuteUnchecked(CHost* host, int connectionIndex);
+    // For a request that carried a secret.
+    void WipeRequest();
 
     wxString m_errorMessage; // text of the reply's last error element
     // Set by a synchronization whose reply was merged whole though it named objects the model lacks (its

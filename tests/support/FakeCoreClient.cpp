@@ -100,6 +100,12 @@ void CFakeCoreClient::SetReply(const std::string& tag, const std::string& body)
     m_replies[tag] = body;
 }
 
+void CFakeCoreClient::QueueReplies(const std::string& tag, const std::vector<std::string>& bodies)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_queued[tag].insert(m_queued[tag].end(), bodies.begin(), bodies.end());
+}
+
 void CFakeCoreClient::SetBehaviour(const std::string& tag, Behaviour behaviour)
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -272,6 +278,13 @@ std::string CFakeCoreClient::Answer(size_t index, const std::string& tag, const 
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
+        const auto queued = m_queued.find(tag);
+        if (queued != m_queued.end() && !queued->second.empty())
+        {
+            std::string body = std::move(queued->second.front());
+            queued->second.pop_front();
+            return body;
+        }
         const auto found = m_replies.find(tag);
         if (found != m_replies.end())
             return found->second;

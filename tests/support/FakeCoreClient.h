@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +55,8 @@ public:
     // The body goes between the reply's opening and closing elements as given (no newline is added).
     // Also overrides the built-in answer of auth1, auth2 or exchange_versions.
     void SetReply(const std::string& tag, const std::string& body);
+    // Bodies that answer the next requests with this tag, one each, before the SetReply body takes over again.
+    void QueueReplies(const std::string& tag, const std::vector<std::string>& bodies);
     void SetBehaviour(const std::string& tag, Behaviour behaviour);
 
     // Every request of a connection, exactly the bytes before each 0x03, in order received.
@@ -96,10 +99,11 @@ private:
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
 
-    mutable std::mutex m_lock; // guards m_connections, m_replies, m_behaviours and m_generation
+    mutable std::mutex m_lock; // guards m_connections, m_replies, m_queued, m_behaviours and m_generation
     mutable std::condition_variable m_changed;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::map<std::string, std::string> m_replies;
+    std::map<std::string, std::deque<std::string>> m_queued;
     std::map<std::string, Behaviour> m_behaviours;
     uint64_t m_generation = 0;
 };
