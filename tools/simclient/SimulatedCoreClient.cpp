@@ -576,3 +576,32 @@ int CSimulatedCoreClient::GetRequestCount(int host, const std::string& tag) cons
     const auto found = counts.find(tag);
     return found == counts.end() ? 0 : found->second;
 }
+
+std::vector<CSimulatedHost::Project> CSimulatedCoreClient::GetProjects(int host) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host < 0 || size_t(host) >= m_hosts.size())
+        return {};
+    return m_hosts[size_t(host)]->model->GetProjects();
+}
+
+void CSimulatedCoreClient::RenameProject(int host, const std::string& url, const std::string& name)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host >= 0 && size_t(host) < m_hosts.size())
+        m_hosts[size_t(host)]->model->RenameProject(url, name);
+}
+
+void CSimulatedCoreClient::RemoveProject(int host, const std::string& url)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host >= 0 && size_t(host) < m_hosts.size())
+        m_hosts[size_t(host)]->model->RemoveProject(url);
+}
+
+void CSimulatedCoreClient::AddCatalogProject(int host)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host >= 0 && size_t(host) < m_hosts.size())
+        m_hosts[size_t(host)]->model->AddCatalogProject();
+}

@@ -49,6 +49,12 @@ public:
     std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
 
+    // Test hooks for the projects list.
+    std::vector<CSimulatedHost::Project> GetProjects(int host) const;
+    void RenameProject(int host, const std::string& url, const std::string& name);
+    void RemoveProject(int host, const std::string& url); // with its tasks and transfers
+    void AddCatalogProject(int host);                     // the first of the catalogue not attached yet
+
 private:
     struct Connection;
     struct HostSlot;

@@ -797,3 +797,58 @@ bool CSimulatedHost::RemoveResult(std::string_view name)
                       m_transfers.end());
     return true;
 }
+
+bool CSimulatedHost::RenameProject(std::string_view url, std::string name)
+{
+    for (Project& project : m_projects)
+    {
+        if (project.url == url)
+        {
+            project.name = std::move(name);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CSimulatedHost::RemoveProject(std::string_view url)
+{
+    const auto found = std::find_if(m_projects.begin(), m_projects.end(),
+                                    [url](const Project& project) { return project.url == url; });
+    if (found == m_projects.end())
+        return false;
+    const int index = int(found - m_projects.begin());
+    m_projects.erase(found);
+    // Everything else refers to projects by their place in the list.
+    auto renumber = [index](int& project) {
+        project = project == index ? -1 : project > index ? project - 1 : project;
+    };
+    m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
+                                   [index](const Result& result) { return result.project == index; }),
+                    m_results.end());
+    m_transfers.erase(std::remove_if(m_transfers.begin(), m_transfers.end(),
+                                     [index](const Transfer& transfer) { return transfer.project == index; }),
+                      m_transfers.end());
+    for (Result& result : m_results)
+        renumber(result.project);
+    for (Transfer& transfer : m_transfers)
+        renumber(transfer.project);
+    for (Message& message : m_messages)
+        renumber(message.project);
+    return true;
+}
+
+bool CSimulatedHost::AddCatalogProject()
+{
+    const auto& catalog = SimProjectCatalog();
+    for (size_t index = 0; index < catalog.size(); ++index)
+    {
+        const std::string url = catalog[index].url;
+        if (std::none_of(m_projects.begin(), m_projects.end(), [&url](const Project& p) { return p.url == url; }))
+        {
+            CreateProject(int(index), false);
+            return true;
+        }
+    }
+    return false;
+}

@@ -204,6 +204,13 @@ public:
     const std::deque<Message>& GetMessages() const { return m_messages; }
     const std::deque<Notice>& GetNotices() const { return m_notices; }
 
+    // Test hooks for the projects list.
+    bool RenameProject(std::string_view url, std::string name);
+    // Detaches the project with its tasks and transfers.
+    bool RemoveProject(std::string_view url);
+    // Attaches the first project of the catalogue that is not attached yet; false when there is none.
+    bool AddCatalogProject();
+
 private:
     static bool ChangeMode(Modes& modes, SimRunMode mode, double duration, bool& never);
     void CreateComputer(std::string domainName);
