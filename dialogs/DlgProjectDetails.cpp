@@ -18,6 +18,13 @@
 namespace
 {
 constexpr int ID_DLGPROJECTDETAILS = 10200;
+
+// Every second while a back-off is counted down: unchanged texts are left alone, so they do not flicker.
+void Relabel(wxWindow* value, const wxString& text)
+{
+    if (value->GetLabel() != text)
+        value->SetLabel(text);
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CDlgProjectDetails, wxDialog)
@@ -91,22 +98,22 @@ void CDlgProjectDetails::CreateControls()
 void CDlgProjectDetails::FillValues(const CPXCProject& project)
 {
     const wxDateTime now = wxDateTime::Now();
-    m_name->SetLabel(DecodeClientText(project.GetProjectName()));
-    m_url->SetLabel(DecodeClientText(project.GetMasterURL()));
-    m_user->SetLabel(DecodeClientText(project.GetUserName()));
-    m_team->SetLabel(project.GetTeamName().empty() ? _("None") : DecodeClientText(project.GetTeamName()));
-    m_userTotal->SetLabel(FormatCredit(project.GetUserTotalCredit()));
-    m_userAverage->SetLabel(FormatCredit(project.GetUserAverageCredit()));
-    m_hostTotal->SetLabel(FormatCredit(project.GetHostTotalCredit()));
-    m_hostAverage->SetLabel(FormatCredit(project.GetHostAverageCredit()));
-    m_resourceShare->SetLabel(FormatResourceShare(project.GetResourceShare(), TotalResourceShare(m_host)));
-    m_suspended->SetLabel(project.IsSuspendedViaGUI() ? _("Yes, by the user") : _("No"));
-    m_newTasks->SetLabel(project.IsDontRequestMoreWork() ? _("No new tasks") : _("Allowed"));
+    Relabel(m_name, DecodeClientText(project.GetProjectName()));
+    Relabel(m_url, DecodeClientText(project.GetMasterURL()));
+    Relabel(m_user, DecodeClientText(project.GetUserName()));
+    Relabel(m_team, project.GetTeamName().empty() ? _("None") : DecodeClientText(project.GetTeamName()));
+    Relabel(m_userTotal, FormatCredit(project.GetUserTotalCredit()));
+    Relabel(m_userAverage, FormatCredit(project.GetUserAverageCredit()));
+    Relabel(m_hostTotal, FormatCredit(project.GetHostTotalCredit()));
+    Relabel(m_hostAverage, FormatCredit(project.GetHostAverageCredit()));
+    Relabel(m_resourceShare, FormatResourceShare(project.GetResourceShare(), TotalResourceShare(m_host)));
+    Relabel(m_suspended, project.IsSuspendedViaGUI() ? _("Yes, by the user") : _("No"));
+    Relabel(m_newTasks, project.IsDontRequestMoreWork() ? _("No new tasks") : _("Allowed"));
     const wxString scheduler = FormatSchedulerRequest(project, now);
-    m_scheduler->SetLabel(scheduler.empty() ? _("None planned") : scheduler);
+    Relabel(m_scheduler, scheduler.empty() ? _("None planned") : scheduler);
     const wxDateTime& last = project.GetLastRPCTime();
-    m_lastContact->SetLabel(last.IsValid() && last.GetTicks() > 0 ? last.Format("%c") : _("Never"));
-    m_status->SetLabel(_("Attached"));
+    Relabel(m_lastContact, last.IsValid() && last.GetTicks() > 0 ? last.Format("%c") : _("Never"));
+    Relabel(m_status, _("Attached"));
 }
 
 void CDlgProjectDetails::OnProjectUpdate(CPXCProjectEvent& event)

@@ -38,6 +38,13 @@ CPXCProject Record(PXCPROJECT project)
     return record;
 }
 
+// Every second while a back-off is counted down: unchanged texts are left alone, so they do not flicker.
+void Relabel(wxWindow* value, const wxString& text)
+{
+    if (value->GetLabel() != text)
+        value->SetLabel(text);
+}
+
 wxString CreditText(double total, double average)
 {
     return wxString::Format(_("%s total, %s average"), FormatCredit(total), FormatCredit(average));
@@ -148,12 +155,12 @@ void CWidgetProject::ApplyButtonRule(const CPXCProject& project)
 
 void CWidgetProject::FillValues(const CPXCProject& project)
 {
-    m_user->SetLabel(DecodeClientText(project.GetUserName()));
-    m_team->SetLabel(project.GetTeamName().empty() ? _("None") : DecodeClientText(project.GetTeamName()));
-    m_userCredit->SetLabel(CreditText(project.GetUserTotalCredit(), project.GetUserAverageCredit()));
-    m_hostCredit->SetLabel(CreditText(project.GetHostTotalCredit(), project.GetHostAverageCredit()));
-    m_resourceShare->SetLabel(FormatResourceShare(project.GetResourceShare(), TotalResourceShare(m_host)));
-    m_status->SetLabel(FormatProjectStatus(project, wxDateTime::Now()));
+    Relabel(m_user, DecodeClientText(project.GetUserName()));
+    Relabel(m_team, project.GetTeamName().empty() ? _("None") : DecodeClientText(project.GetTeamName()));
+    Relabel(m_userCredit, CreditText(project.GetUserTotalCredit(), project.GetUserAverageCredit()));
+    Relabel(m_hostCredit, CreditText(project.GetHostTotalCredit(), project.GetHostAverageCredit()));
+    Relabel(m_resourceShare, FormatResourceShare(project.GetResourceShare(), TotalResourceShare(m_host)));
+    Relabel(m_status, FormatProjectStatus(project, wxDateTime::Now()));
 }
 
 void CWidgetProject::SendProjectRequest(const wxString& what, PXCERRCODE (*request)(CClientState&, PXCPROJECT))
