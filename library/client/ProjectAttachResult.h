@@ -10,6 +10,7 @@ struct CProjectAttachResult
 {
     // The core client's own attach error numbers that the library tells apart.
     static constexpr int32_t IN_PROGRESS = -204;
+    static constexpr int32_t INVALID_URL = -189; // a URL the client cannot parse
 
     // The <error> text of a project_attach that the core client refused outright.
     wxString refusal;

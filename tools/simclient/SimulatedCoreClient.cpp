@@ -1,6 +1,7 @@
 #include "tools/simclient/SimulatedCoreClient.h"
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -73,6 +74,27 @@ bool HasElement(std::string_view request, std::string_view tag)
 long ElementLong(std::string_view request, std::string_view tag)
 {
     return std::strtol(std::string(ElementText(request, tag)).c_str(), nullptr, 10);
+}
+
+// The core client reads request values with their entity references resolved.
+std::string Unescape(std::string_view text)
+{
+    static const std::pair<std::string_view, char> entities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string out;
+    for (size_t i = 0; i < text.size();)
+    {
+        const auto entity = std::find_if(std::begin(entities), std::end(entities),
+                                         [&](const auto& e) { return text.substr(i, e.first.size()) == e.first; });
+        if (entity == std::end(entities))
+            out += text[i++];
+        else
+        {
+            out += entity->second;
+            i += entity->first.size();
+        }
+    }
+    return out;
 }
 
 std::string NewNonce()
@@ -424,6 +446,7 @@ void CSimulatedCoreClient::Control(HostSlot& slot, std::string_view tag, std::st
 {
     CSimulatedHost& host = *slot.model;
     const char* error = nullptr;
+    std::string attachRefusal;
     if (tag == "set_run_mode" || tag == "set_network_mode")
     {
         std::string_view mode;
@@ -438,6 +461,24 @@ void CSimulatedCoreClient::Control(HostSlot& slot, std::string_view tag, std::st
     else if (tag == "suspend_result" || tag == "resume_result")
         error = ControlError(host.SuspendResult(ElementText(request, "project_url"), ElementText(request, "name"),
                                                 tag == "suspend_result"));
+    else if (tag == "project_update")
+        error = ControlError(host.UpdateProject(Unescape(ElementText(request, "project_url"))));
+    else if (tag == "project_suspend" || tag == "project_resume")
+        error =
+            ControlError(host.SuspendProject(Unescape(ElementText(request, "project_url")), tag == "project_suspend"));
+    else if (tag == "project_attach")
+    {
+        attachRefusal = host.StartAttach(Unescape(ElementText(request, "project_url")),
+                                         Unescape(ElementText(request, "authenticator")),
+                                         Unescape(ElementText(request, "project_name")));
+        error = attachRefusal.empty() ? nullptr : attachRefusal.c_str();
+    }
+    else if (tag == "project_attach_poll")
+    {
+        m_reply += "<project_attach_reply>\n    <error_num>" + std::to_string(host.PollAttach()) +
+                   "</error_num>\n</project_attach_reply>\n";
+        return;
+    }
     else if (tag == "abort_result")
         error = ControlError(host.AbortResult(ElementText(request, "project_url"), ElementText(request, "name")));
     else if (tag == "retry_file_transfer" || tag == "abort_file_transfer")
@@ -577,12 +618,14 @@ int CSimulatedCoreClient::GetRequestCount(int host, const std::string& tag) cons
     return found == counts.end() ? 0 : found->second;
 }
 
-std::vector<CSimulatedHost::Project> CSimulatedCoreClient::GetProjects(int host) const
+std::vector<std::string> CSimulatedCoreClient::GetProjectURLs(int host) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (host < 0 || size_t(host) >= m_hosts.size())
-        return {};
-    return m_hosts[size_t(host)]->model->GetProjects();
+    std::vector<std::string> urls;
+    if (host >= 0 && size_t(host) < m_hosts.size())
+        for (const CSimulatedHost::Project& project : m_hosts[size_t(host)]->model->GetProjects())
+            urls.push_back(project.url);
+    return urls;
 }
 
 void CSimulatedCoreClient::RenameProject(int host, const std::string& url, const std::string& name)
@@ -597,6 +640,14 @@ void CSimulatedCoreClient::RemoveProject(int host, const std::string& url)
     std::lock_guard<std::mutex> lock(m_lock);
     if (host >= 0 && size_t(host) < m_hosts.size())
         m_hosts[size_t(host)]->model->RemoveProject(url);
+}
+
+std::vector<CSimulatedHost::Project> CSimulatedCoreClient::GetProjects(int host) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host < 0 || size_t(host) >= m_hosts.size())
+        return {};
+    return m_hosts[size_t(host)]->model->GetProjects();
 }
 
 void CSimulatedCoreClient::AddCatalogProject(int host)

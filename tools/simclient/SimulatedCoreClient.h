@@ -49,11 +49,14 @@ public:
     std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
 
-    // Test hooks for the projects list.
-    std::vector<CSimulatedHost::Project> GetProjects(int host) const;
+    // Project hooks: the host's projects by master URL, a new name for one, one detached.
+    std::vector<std::string> GetProjectURLs(int host) const;
     void RenameProject(int host, const std::string& url, const std::string& name);
-    void RemoveProject(int host, const std::string& url); // with its tasks and transfers
-    void AddCatalogProject(int host);                     // the first of the catalogue not attached yet
+    void RemoveProject(int host, const std::string& url);
+
+    // Test hooks for the projects list: the host's projects; a catalogue project attached at once, with no work.
+    std::vector<CSimulatedHost::Project> GetProjects(int host) const;
+    void AddCatalogProject(int host);
 
 private:
     struct Connection;

@@ -1,6 +1,7 @@
 #include "tools/simclient/SimulatedHost.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -15,6 +16,12 @@ constexpr int kExitAbortedViaGui = 203;
 constexpr int kErrGiveUpDownload = -187;
 constexpr int kErrGiveUpUpload = -188;
 constexpr int kExitComputeError = 1;
+// The core client's attach outcomes and the reasons it gives for a scheduler request.
+constexpr int kErrInProgress = -204;
+constexpr int kErrInvalidURL = -189;
+constexpr int kAttachPolls = 2; // polls that an attach stays in progress
+constexpr int kRpcRequestedByUser = 1;
+constexpr int kRpcAfterAttach = 6;
 
 struct CpuModel
 {
@@ -347,11 +354,12 @@ void CSimulatedHost::CreateProject(int index, bool suspended)
     }
     m_projects.push_back(std::move(project));
     const Project& added = m_projects.back();
-    AddMessage(index, 1,
+    const int position = int(m_projects.size()) - 1;
+    AddMessage(position, 1,
                "URL " + added.url + "; Computer ID " + std::to_string(added.hostId) + "; resource share " +
                    std::to_string(int(added.resourceShare)));
     if (suspended)
-        AddMessage(index, 1, "project suspended by user");
+        AddMessage(position, 1, "project suspended by user");
 }
 
 CSimulatedHost::Result& CSimulatedHost::CreateResult(int project, SimResultState state)
@@ -552,6 +560,8 @@ void CSimulatedHost::Advance(double seconds)
         }
     }
     Schedule();
+    if (network)
+        ContactSchedulers();
 
     if (!m_projects.empty() && std::floor(m_now / kDay) * kDay > m_projects[0].statistics.back().day)
         AddDailyStatistics();
@@ -798,43 +808,160 @@ bool CSimulatedHost::RemoveResult(std::string_view name)
     return true;
 }
 
+CSimulatedHost::Project* CSimulatedHost::FindProject(std::string_view url)
+{
+    const auto project = std::find_if(m_projects.begin(), m_projects.end(),
+                                      [url](const Project& candidate) { return candidate.url == url; });
+    return project == m_projects.end() ? nullptr : &*project;
+}
+
+SimControlResult CSimulatedHost::UpdateProject(std::string_view url)
+{
+    Project* project = FindProject(url);
+    if (!project)
+        return SimControlResult::NoSuchProject;
+    project->schedRpcPending = kRpcRequestedByUser;
+    project->minRpcTime = 0;
+    AddMessage(int(project - m_projects.data()), 1, "update requested by user");
+    return SimControlResult::Success;
+}
+
+SimControlResult CSimulatedHost::SuspendProject(std::string_view url, bool suspend)
+{
+    Project* project = FindProject(url);
+    if (!project)
+        return SimControlResult::NoSuchProject;
+    if (project->suspendedViaGui != suspend)
+        AddMessage(int(project - m_projects.data()), 1,
+                   suspend ? "project suspended by user" : "project resumed by user");
+    project->suspendedViaGui = suspend;
+    Schedule();
+    return SimControlResult::Success;
+}
+
+std::string CSimulatedHost::StartAttach(const std::string& url, const std::string& key, const std::string& name)
+{
+    // Checked in this order, with these words, by the core client.
+    if (url.empty())
+        return "Missing URL";
+    if (key.empty())
+        return "Missing authenticator";
+    // It also writes every URL as http(s)://host/path/, other schemes as http.
+    std::string canonical = url;
+    const size_t scheme = canonical.find("://");
+    if (scheme == std::string::npos)
+        canonical = "http://" + canonical;
+    else if (canonical.compare(0, scheme, "https") != 0)
+        canonical = "http://" + canonical.substr(scheme + 3);
+    if (canonical.back() != '/')
+        canonical += '/';
+    if (FindProject(canonical))
+        return "Already attached to project";
+    m_attachURL = canonical;
+    m_attachName = name;
+    m_attachPollsLeft = kAttachPolls;
+    m_attachResult = kErrInProgress;
+    return {};
+}
+
+int CSimulatedHost::PollAttach()
+{
+    if (m_attachPollsLeft > 0 && --m_attachPollsLeft == 0)
+    {
+        const size_t start = m_attachURL.find("://") + 3;
+        const std::string host = m_attachURL.substr(start, m_attachURL.find('/', start) - start);
+        const bool valid =
+            !host.empty() && std::none_of(host.begin(), host.end(), [](unsigned char c) { return std::isspace(c); });
+        if (valid)
+            AttachProject(m_attachURL, m_attachName);
+        else
+            AddMessage(-1, 1, "Invalid URL: " + m_attachURL);
+        m_attachResult = valid ? 0 : kErrInvalidURL;
+    }
+    return m_attachResult;
+}
+
+// A catalogue project arrives with its work; any other URL is attached too, as the core client does, but its
+// master file never comes.
+void CSimulatedHost::AttachProject(const std::string& url, const std::string& name)
+{
+    const auto& catalog = SimProjectCatalog();
+    const auto entry = std::find_if(catalog.begin(), catalog.end(),
+                                    [&url](const SimCatalogProject& candidate) { return url == candidate.url; });
+    if (entry != catalog.end())
+    {
+        CreateProject(int(entry - catalog.begin()), false);
+        StartTransfer(CreateResult(int(m_projects.size()) - 1, SimResultState::Downloading), false);
+        return;
+    }
+    Project project;
+    project.name = name;
+    project.url = url;
+    project.reachable = false;
+    project.masterFetchPending = true;
+    project.schedRpcPending = kRpcAfterAttach;
+    project.statistics.push_back({std::floor(m_now / kDay) * kDay, 0, 0, 0, 0});
+    m_projects.push_back(std::move(project));
+    AddMessage(int(m_projects.size()) - 1, 1, "Fetching scheduler list");
+}
+
+void CSimulatedHost::ContactSchedulers()
+{
+    for (size_t i = 0; i < m_projects.size(); ++i)
+    {
+        Project& project = m_projects[i];
+        if (project.schedRpcPending == 0 || m_now < project.minRpcTime)
+            continue;
+        if (!project.reachable)
+        {
+            project.masterFetchPending = false;
+            project.minRpcTime = m_now + 60.0 * ++project.rpcFailures;
+            AddMessage(-1, 1, "Project communication failed: attempting access to reference site");
+            continue;
+        }
+        AddMessage(int(i), 1, "Sending scheduler request: Requested by user.");
+        AddMessage(int(i), 1, "Scheduler request completed");
+        project.schedRpcPending = 0;
+        project.rpcFailures = 0;
+        project.lastRpcTime = m_now;
+    }
+}
+
 bool CSimulatedHost::RenameProject(std::string_view url, std::string name)
 {
-    for (Project& project : m_projects)
-    {
-        if (project.url == url)
-        {
-            project.name = std::move(name);
-            return true;
-        }
-    }
-    return false;
+    Project* project = FindProject(url);
+    if (project)
+        project->name = std::move(name);
+    return project != nullptr;
 }
 
 bool CSimulatedHost::RemoveProject(std::string_view url)
 {
-    const auto found = std::find_if(m_projects.begin(), m_projects.end(),
-                                    [url](const Project& project) { return project.url == url; });
-    if (found == m_projects.end())
+    const Project* project = FindProject(url);
+    if (!project)
         return false;
-    const int index = int(found - m_projects.begin());
-    m_projects.erase(found);
-    // Everything else refers to projects by their place in the list.
-    auto renumber = [index](int& project) {
-        project = project == index ? -1 : project > index ? project - 1 : project;
-    };
-    m_results.erase(std::remove_if(m_results.begin(), m_results.end(),
-                                   [index](const Result& result) { return result.project == index; }),
-                    m_results.end());
-    m_transfers.erase(std::remove_if(m_transfers.begin(), m_transfers.end(),
-                                     [index](const Transfer& transfer) { return transfer.project == index; }),
-                      m_transfers.end());
+    const int index = int(project - m_projects.data());
+    m_projects.erase(m_projects.begin() + index);
+    // Everything else refers to projects by position.
+    const auto gone = [index](int owner) { return owner == index; };
+    const auto renumber = [index](int& owner) { owner -= owner > index ? 1 : 0; };
+    m_results.erase(
+        std::remove_if(m_results.begin(), m_results.end(), [&](const Result& r) { return gone(r.project); }),
+        m_results.end());
+    m_transfers.erase(
+        std::remove_if(m_transfers.begin(), m_transfers.end(), [&](const Transfer& t) { return gone(t.project); }),
+        m_transfers.end());
     for (Result& result : m_results)
         renumber(result.project);
     for (Transfer& transfer : m_transfers)
         renumber(transfer.project);
     for (Message& message : m_messages)
+    {
+        if (gone(message.project))
+            message.project = -1;
         renumber(message.project);
+    }
+    Schedule();
     return true;
 }
 
@@ -843,8 +970,7 @@ bool CSimulatedHost::AddCatalogProject()
     const auto& catalog = SimProjectCatalog();
     for (size_t index = 0; index < catalog.size(); ++index)
     {
-        const std::string url = catalog[index].url;
-        if (std::none_of(m_projects.begin(), m_projects.end(), [&url](const Project& p) { return p.url == url; }))
+        if (!FindProject(catalog[index].url))
         {
             CreateProject(int(index), false);
             return true;

@@ -97,6 +97,12 @@ public:
         bool suspendedViaGui = false;
         std::vector<App> apps;
         std::vector<DailyStatistic> statistics; // oldest first
+        // Scheduler requests, as get_state reports them.
+        int schedRpcPending = 0; // why a request is due; 0: none
+        bool masterFetchPending = false;
+        int rpcFailures = 0;
+        double minRpcTime = 0; // backed off until then
+        bool reachable = true; // false for a URL outside the catalogue: every request fails
     };
 
     struct Result
@@ -191,6 +197,19 @@ public:
     SimControlResult AbortTransfer(std::string_view url, std::string_view name);
     bool RemoveResult(std::string_view name);
 
+    // Project requests. An attach starts with StartAttach and ends over the next polls, as the core client's.
+    SimControlResult UpdateProject(std::string_view url);
+    SimControlResult SuspendProject(std::string_view url, bool suspend);
+    // The core client's <error> text for an attach it refuses, else empty.
+    std::string StartAttach(const std::string& url, const std::string& key, const std::string& name);
+    // The error number of project_attach_poll: in progress, then how the attach ended.
+    int PollAttach();
+    bool RenameProject(std::string_view url, std::string name);
+    // Detaches: the project goes with its tasks and transfers; its messages stay, without their project.
+    bool RemoveProject(std::string_view url);
+    // Attaches the first project of the catalogue that is not attached yet, with no work; false when there is none.
+    bool AddCatalogProject();
+
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }
     const Modes& GetTaskModes() const { return m_task; }
@@ -203,13 +222,6 @@ public:
     const std::vector<Transfer>& GetTransfers() const { return m_transfers; }
     const std::deque<Message>& GetMessages() const { return m_messages; }
     const std::deque<Notice>& GetNotices() const { return m_notices; }
-
-    // Test hooks for the projects list.
-    bool RenameProject(std::string_view url, std::string name);
-    // Detaches the project with its tasks and transfers.
-    bool RemoveProject(std::string_view url);
-    // Attaches the first project of the catalogue that is not attached yet; false when there is none.
-    bool AddCatalogProject();
 
 private:
     static bool ChangeMode(Modes& modes, SimRunMode mode, double duration, bool& never);
@@ -231,6 +243,9 @@ private:
     Result* FindResult(std::string_view url, std::string_view name, SimControlResult& error);
     Transfer* FindTransfer(std::string_view url, std::string_view name, SimControlResult& error);
     bool Runnable(const Result& result) const;
+    Project* FindProject(std::string_view url);
+    void AttachProject(const std::string& url, const std::string& name);
+    void ContactSchedulers();
 
     CSimRandom m_random;
     bool m_churn;
@@ -249,6 +264,11 @@ private:
     std::vector<Transfer> m_transfers;
     std::deque<Message> m_messages;
     std::deque<Notice> m_notices;
+    // The attach under way, or the last one's outcome.
+    std::string m_attachURL;
+    std::string m_attachName;
+    int m_attachPollsLeft = 0;
+    int m_attachResult = 0;
 };
 
 // The static catalogue behind get_all_projects_list; attached projects are taken from it.

@@ -160,19 +160,20 @@ void WriteProject(std::string& out, const CSimulatedHost::Project& project)
     Real(out, 4, "host_total_credit", project.hostTotal);
     Real(out, 4, "host_expavg_credit", project.hostAverage);
     Real(out, 4, "host_create_time", project.cpidTime);
-    Element(out, 4, "nrpc_failures", 0);
+    Element(out, 4, "nrpc_failures", project.rpcFailures);
     Element(out, 4, "master_fetch_failures", 0);
-    Real(out, 4, "min_rpc_time", 0);
+    Real(out, 4, "min_rpc_time", project.minRpcTime);
     Real(out, 4, "next_rpc_time", 0);
     Real(out, 4, "resource_share", project.resourceShare);
     Real(out, 4, "desired_disk_usage", 0);
     Real(out, 4, "duration_correction_factor", 1);
-    Element(out, 4, "sched_rpc_pending", 0);
+    Element(out, 4, "sched_rpc_pending", project.schedRpcPending);
     Element(out, 4, "send_time_stats_log", 0);
     Element(out, 4, "send_job_log", 0);
     Real(out, 4, "last_rpc_time", project.lastRpcTime);
     Flag(out, 4, "dont_use_dcf", true);
     Flag(out, 4, "suspended_via_gui", project.suspendedViaGui);
+    Flag(out, 4, "master_url_fetch_pending", project.masterFetchPending);
     for (std::string_view tag : {"rsc_backoff_time", "rsc_backoff_interval"})
     {
         Open(out, 4, tag);

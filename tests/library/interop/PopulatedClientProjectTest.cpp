@@ -1,0 +1,122 @@
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "library/client/PXCMessage.h"
+#include "library/client/PXCProject.h"
+#include "library/client/ProjectAttachResult.h"
+#include "tests/library/interop/PopulatedClientFixture.h"
+
+namespace
+{
+using Layout = CCoreClientLayout;
+
+// The reason the client gives for a scheduler request the user asked for.
+constexpr int32_t kRequestedByUser = 1;
+
+// Project requests on a client of their own: attaching adds projects that the other suites do not expect.
+class PopulatedClientProjectTest : public PopulatedClientFixture
+{
+protected:
+    // The model's projects by name; refreshed first when asked.
+    std::map<wxString, std::pair<PXCPROJECT, CPXCProject>> Projects(bool refresh = false)
+    {
+        std::vector<PXCPROJECT> handles;
+        State().EnumerateProjects(handles, m_host, refresh);
+        std::map<wxString, std::pair<PXCPROJECT, CPXCProject>> byName;
+        for (PXCPROJECT handle : handles)
+        {
+            CPXCProject record;
+            if (State().GetProject(handle, &record) == PXCERR_SUCCESS)
+                byName[record.GetProjectName()] = {handle, record};
+        }
+        return byName;
+    }
+
+    bool SuspendedViaGUI(const char* name) { return Projects()[Text(name)].second.IsSuspendedViaGUI(); }
+
+    // A project URL on the refusing port that the client is not attached to.
+    static std::string UnattachedURL()
+    {
+        const std::string alpha = s_client->ProjectURL(); // http://127.0.0.1:PORT/alpha/
+        return alpha.substr(0, alpha.rfind('/', alpha.size() - 2)) + "/gamma/";
+    }
+};
+
+TEST_F(PopulatedClientProjectTest, SuspendAndResumeAreFollowedByTheModel)
+{
+    // The model follows through the background synchronization alone, as the windows' would.
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_PROJECTS, 1));
+    auto projects = Projects();
+    ASSERT_FALSE(projects[Text(Layout::kProjectName)].second.IsSuspendedViaGUI());
+    ASSERT_TRUE(projects[Text(Layout::kSuspendedProjectName)].second.IsSuspendedViaGUI());
+
+    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kProjectName)].first, true));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kSuspendedProjectName)].first, false));
+    EXPECT_TRUE(Eventually([&] { return SuspendedViaGUI(Layout::kProjectName); }));
+    EXPECT_TRUE(Eventually([&] { return !SuspendedViaGUI(Layout::kSuspendedProjectName); }));
+
+    // As it was, for the other tests of the suite.
+    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kProjectName)].first, false));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kSuspendedProjectName)].first, true));
+    EXPECT_TRUE(Eventually([&] { return !SuspendedViaGUI(Layout::kProjectName); }));
+    EXPECT_TRUE(Eventually([&] { return SuspendedViaGUI(Layout::kSuspendedProjectName); }));
+}
+
+// Offline, the client marks the request pending and says so in its event log; it then tries and fails.
+TEST_F(PopulatedClientProjectTest, AnUpdateMarksASchedulerRequestRequestedByTheUser)
+{
+    const auto alpha = Projects()[Text(Layout::kProjectName)];
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateProject(alpha.first));
+    EXPECT_EQ(kRequestedByUser, Projects(true)[Text(Layout::kProjectName)].second.GetSchedulerRPCPending());
+
+    std::vector<PXCMESSAGE> messages;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    CPXCMessage message;
+    const auto said =
+        std::find_if(messages.begin(), messages.end(),
+                     [&](PXCMESSAGE handle)
+                     {
+                         return State().GetMessage(handle, &message) == PXCERR_SUCCESS &&
+                                message.GetBody().Strip(wxString::both) == wxS("update requested by user");
+                     });
+    ASSERT_NE(messages.end(), said);
+    EXPECT_EQ(alpha.first, message.GetProjectHandle());
+}
+
+TEST_F(PopulatedClientProjectTest, AttachOutcomesAreTheClientsOwn)
+{
+    CProjectAttachResult result;
+    EXPECT_EQ(PXCERR_FAILURE,
+              State().AttachProject(m_host, Text(s_client->ProjectURL().c_str()), wxS("0123abcd"), wxS(""), result));
+    EXPECT_EQ(wxS("Already attached to project"), result.refusal);
+
+    EXPECT_EQ(PXCERR_FAILURE, State().AttachProject(m_host, wxS("http://"), wxS("0123abcd"), wxS(""), result));
+    EXPECT_TRUE(result.refusal.empty()) << result.refusal;
+    EXPECT_EQ(CProjectAttachResult::INVALID_URL, result.errorNumber);
+
+    // The client accepts any key and any URL it can parse; it finds out later that the project is
+    // unreachable, as the model then shows.
+    const wxString url = Text(UnattachedURL().c_str());
+    EXPECT_EQ(PXCERR_SUCCESS, State().AttachProject(m_host, url, wxS("0123abcd"), wxS(""), result));
+    EXPECT_EQ(0, result.errorNumber);
+    CPXCProject gamma;
+    EXPECT_TRUE(Eventually(
+        [&]
+        {
+            if (State().UpdateState(m_host) != PXCERR_SUCCESS)
+                return false;
+            for (const auto& [name, project] : Projects())
+                if (project.second.GetMasterURL() == url)
+                    gamma = project.second;
+            return gamma.GetMasterURL() == url && gamma.GetRPCFailures() > 0;
+        }))
+        << "master fetch pending " << gamma.IsMasterURLFetchPending() << ", failures " << gamma.GetRPCFailures();
+
+    EXPECT_EQ(PXCERR_FAILURE, State().AttachProject(m_host, url, wxS("0123abcd"), wxS(""), result));
+    EXPECT_EQ(wxS("Already attached to project"), result.refusal);
+}
+} // namespace
