@@ -184,6 +184,54 @@ TEST_F(ProjectsTest, RenamedRemovedAndAddedProjectsLeaveExactlyTheLiveCards)
     EXPECT_EQ(simulatedUrls, urls);
 }
 
+TEST_F(ProjectsTest, CardActionsReachTheClientAndTheCardFollows)
+{
+    ExpandAndWaitForCards();
+    CWidgetProject* card = FindProjectCard(*m_list, [](const CPXCProject& p) { return !p.IsSuspendedViaGUI(); });
+    ASSERT_NE(nullptr, card);
+    card->Expand(true);
+    const wxString name = card->GetTitle();
+
+    ClickButton(*card->GetSuspendButton());
+    EXPECT_TRUE(PumpUntil([&] { return card->GetResumeButton()->IsShown(); }));
+    EXPECT_FALSE(card->GetSuspendButton()->IsShown());
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_suspend"));
+    EXPECT_TRUE(SimulatedProject(name).suspendedViaGui);
+    EXPECT_TRUE(card->GetValue("Status:").StartsWith("Suspended by user")) << card->GetValue("Status:");
+
+    ClickButton(*card->GetResumeButton());
+    EXPECT_TRUE(PumpUntil([&] { return card->GetSuspendButton()->IsShown(); }));
+    EXPECT_FALSE(card->GetResumeButton()->IsShown());
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_resume"));
+    EXPECT_FALSE(SimulatedProject(name).suspendedViaGui);
+
+    ClickButton(*ProjectCardButton(*card, ProjectButtonId::Update));
+    EXPECT_TRUE(PumpUntil([&] { return m_sim->GetRequestCount(0, "project_update") == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return card->GetValue("Status:").Contains("requested by user"); }))
+        << card->GetValue("Status:");
+}
+
+TEST_F(ProjectsTest, SuspendAndResumeProjectsReachEveryProject)
+{
+    ExpandAndWaitForCards();
+    const int count = int(m_list->GetProjectWidgets().size());
+    auto all = [&](auto shows)
+    {
+        const auto& cards = m_list->GetProjectWidgets();
+        return std::all_of(cards.begin(), cards.end(), shows);
+    };
+
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::SuspendProjects)));
+    EXPECT_TRUE(PumpUntil([&] { return all([](CWidgetProject* c) { return c->GetResumeButton()->IsShown(); }); }));
+    EXPECT_EQ(count, m_sim->GetRequestCount(0, "project_suspend")) << "one request per project, suspended or not";
+
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::ResumeProjects)));
+    EXPECT_TRUE(PumpUntil([&] { return all([](CWidgetProject* c) { return c->GetSuspendButton()->IsShown(); }); }));
+    EXPECT_EQ(count, m_sim->GetRequestCount(0, "project_resume"));
+    for (const auto& project : m_sim->GetProjects(0))
+        EXPECT_FALSE(project.suspendedViaGui) << project.name;
+}
+
 TEST_F(ProjectsTest, TheDetailsDialogFollowsItsProjectAndOutlivesItAndItsCard)
 {
     ExpandAndWaitForCards();
