@@ -52,7 +52,7 @@ wxString FormatSchedulerRequest(const CPXCProject& project, const wxDateTime& no
     const wxDateTime& until = project.GetMinimumRPCTime();
     if (!until.IsValid() || until <= now)
         return reason.empty() ? wxString() : wxString::Format(_("Scheduler request pending (%s)"), reason);
-    const wxString when = until.Format("%c");
+    const wxString when = until.Format("%x %X");
     const wxString left = (until - now).Format("%H:%M:%S");
     if (reason.empty())
         return wxString::Format(_("Scheduler requests backed off until %s (%s left)"), when, left);
