@@ -16,6 +16,7 @@
 #include "library/client/PXCClient.h"
 #include "library/client/Project.h"
 #include "library/client/ProjectAttachResult.h"
+#include "library/client/ProjectListItem.h"
 #include "library/client/Task.h"
 #include "library/client/TaskInstance.h"
 #include "library/client/Transfer.h"
@@ -315,6 +316,11 @@ PXCERRCODE CClientState::GetProject(PXCPROJECT project, CPXCProject* record) con
     return CopyRecord<CProject>(project, record, PXCERR_PROJECT_NOT_FOUND);
 }
 
+PXCERRCODE CClientState::GetProjectListItem(PXCPROJECTLISTITEM item, CPXCProjectListItem* record) const
+{
+    return CopyRecord<CProjectListItem>(item, record, PXCERR_PROJECTLISTITEM_NOT_FOUND);
+}
+
 PXCERRCODE CClientState::GetApp(PXCAPP app, CPXCApp* record) const
 {
     return CopyRecord<CApp>(app, record, PXCERR_APP_NOT_FOUND);
@@ -517,8 +523,13 @@ PXCERRCODE CClientState::AttachProject(PXCHOST host, const wxString& masterURL, 
         }
         result.errorNumber = poll.GetErrorNumber();
         result.messages = poll.GetMessages();
+        if (result.errorNumber == 0)
+        {
+            object->RequestStateSync(); // the new project and its applications come with get_state only
+            return PXCERR_SUCCESS;
+        }
         if (result.errorNumber != CProjectAttachResult::IN_PROGRESS)
-            return result.errorNumber == 0 ? PXCERR_SUCCESS : PXCERR_FAILURE;
+            return PXCERR_FAILURE;
         if (pass == WAIT_PASSES)
             return PXCERR_FAILURE;
         wxMilliSleep(passMs);

@@ -49,6 +49,7 @@ public:
     PXCERRCODE GetLastConnectResult(PXCHOST host, PXCERRCODE* result, int* systemError) const;
     PXCERRCODE GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh = false, bool background = false);
     PXCERRCODE GetProject(PXCPROJECT project, CPXCProject* record) const;
+    PXCERRCODE GetProjectListItem(PXCPROJECTLISTITEM item, CPXCProjectListItem* record) const;
     PXCERRCODE GetApp(PXCAPP app, CPXCApp* record) const;
     PXCERRCODE GetAppVersion(PXCAPPVERSION appVersion, CPXCAppVersion* record) const;
     PXCERRCODE GetTask(PXCTASK task, CPXCTask* record) const;

@@ -74,6 +74,11 @@ TEST_F(AttachTest, AttachWritesEveryValueEscapedAndEndsWithThePoll)
 {
     m_fake->SetReply("project_attach", "<success/>\n");
     m_fake->SetReply("project_attach_poll", PollReply(0));
+    m_fake->SetReply("get_state", fixture::State());
+    // As the program does; the first get_state runs at once, the next one an hour later unless requested.
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
+    ASSERT_TRUE(WaitForRequests("get_state", 1));
+    const size_t before = Requests("get_state");
     CProjectAttachResult result;
     EXPECT_EQ(PXCERR_SUCCESS, State().AttachProject(m_host, wxS("https://a.example.org/?x=1&y=<2>"), wxS("k&<>\"'9"),
                                                     wxS("A & B"), result));
@@ -84,6 +89,8 @@ TEST_F(AttachTest, AttachWritesEveryValueEscapedAndEndsWithThePoll)
     EXPECT_EQ(Request("  <project_attach_poll/>\n"), LastRequest("project_attach_poll"));
     EXPECT_EQ(0, result.errorNumber);
     EXPECT_TRUE(result.refusal.empty());
+    // The model learns of the new project from the next pass's get_state.
+    EXPECT_TRUE(WaitForRequests("get_state", before + 1));
 }
 
 TEST_F(AttachTest, ARefusedAttachReportsTheClientsTextAndPollsNothing)

@@ -1,0 +1,346 @@
+#include "dialogs/DlgAddProject.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/event.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/thread.h>
+
+#include "app/DisplayFormat.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCHost.h"
+#include "library/client/PXCProject.h"
+#include "library/client/PXCProjectListItem.h"
+#include "library/client/ProjectAttachResult.h"
+#include "library/client/WipeString.h"
+
+namespace
+{
+constexpr int ID_DLGADDPROJECT = 10300;
+constexpr int ID_PROJECTURL = 10301;
+constexpr int ID_ACCOUNTKEY = 10302;
+constexpr int ID_PROJECTSLISTED = 10303;
+constexpr int ID_ATTACHED = 10304;
+// Texts wrap at about the width of the boxes.
+constexpr int TEXT_WIDTH = 420;
+
+// URL and name of each project of the host's all-projects list, as the core client sent them.
+using ListedProjects = std::vector<std::pair<wxString, wxString>>;
+
+struct AttachOutcome
+{
+    PXCERRCODE code = PXCERR_SUCCESS;
+    CProjectAttachResult result;
+};
+
+bool IsWebURL(const wxString& url)
+{
+    const wxString lower = url.Lower();
+    return (lower.StartsWith("http://") || lower.StartsWith("https://")) &&
+           lower.find_first_of(" \t") == wxString::npos && url.length() > lower.find("//") + 2;
+}
+
+// What went wrong and what to do about it, followed by the core client's own words.
+wxString DescribeAttachFailure(const wxString& host, PXCERRCODE code, const CProjectAttachResult& result)
+{
+    wxString text;
+    switch (code)
+    {
+    case PXCERR_NOT_CONNECTED:
+    case PXCERR_SOCKET_ERROR:
+    case PXCERR_HOST_NOT_FOUND:
+        text = wxString::Format(
+            _("%s is not connected, so it cannot attach. Wait until its tab shows it connected, then try again."),
+            host);
+        break;
+    case PXCERR_UNAUTHORIZED:
+        text = wxString::Format(_("The core client on %s no longer accepts this program's password. Connect to it "
+                                  "again with the right password, then try again."),
+                                host);
+        break;
+    case PXCERR_FAILURE:
+        if (result.refusal.Lower().Contains("already attached"))
+            text =
+                wxString::Format(_("%s is already attached to this project: it is in the host's Projects list."), host);
+        else if (!result.refusal.empty())
+            text = _("The core client refused to attach. Check the project's URL and your account key.");
+        else if (result.errorNumber == CProjectAttachResult::INVALID_URL)
+            text = _("The core client cannot use this URL. Copy the project's URL from its web site and try again.");
+        else if (result.errorNumber == CProjectAttachResult::IN_PROGRESS)
+            text = wxString::Format(_("%s is still attaching after a minute. The project appears in the host's "
+                                      "Projects list once attached; if it does not, check the URL and the host's "
+                                      "network."),
+                                    host);
+        else
+            text = wxString::Format(_("The core client could not attach to the project (error %d). Check the URL and "
+                                      "the host's network; if the project does not know your account key, copy it "
+                                      "again from your account page on the project's web site."),
+                                    result.errorNumber);
+        break;
+    default:
+        text = wxString::Format(_("The attach could not be sent to %s (error %d). Try again; if it keeps failing, "
+                                  "connect to the host again."),
+                                host, code);
+    }
+    wxString said = DecodeClientText(result.refusal);
+    for (const wxString& message : result.messages)
+        said += (said.empty() ? "" : " ") + DecodeClientText(message);
+    if (!said.empty())
+        text += "\n\n" + wxString::Format(_("The core client said: %s"), said.Strip(wxString::both));
+    return text;
+}
+} // namespace
+
+// The dialog while it lives. Its destructor clears the handler under the lock before the window goes, so a
+// late answer is dropped rather than sent to a destroyed window; an answer already queued goes with it.
+struct CDlgAddProject::CReplyTarget
+{
+    wxMutex lock;                    // guards handler
+    wxEvtHandler* handler = nullptr; // the dialog, or null once it is gone
+
+    template <class Payload> void Post(int id, const Payload& payload)
+    {
+        wxMutexLocker locker(lock);
+        if (!handler)
+            return;
+        auto* event = new wxThreadEvent(wxEVT_THREAD, id);
+        event->SetPayload(payload);
+        wxQueueEvent(handler, event);
+    }
+};
+
+wxBEGIN_EVENT_TABLE(CDlgAddProject, wxDialog)
+    EVT_BUTTON(wxID_OK, CDlgAddProject::OnOK)
+    EVT_COMBOBOX(ID_PROJECTURL, CDlgAddProject::OnProjectPicked)
+    // Answers of the library's workers.
+    EVT_THREAD(ID_PROJECTSLISTED, CDlgAddProject::OnProjectsListed)
+    EVT_THREAD(ID_ATTACHED, CDlgAddProject::OnAttached)
+wxEND_EVENT_TABLE()
+
+CDlgAddProject::CDlgAddProject(wxWindow* parent, PXCHOST host)
+    : wxDialog(parent, ID_DLGADDPROJECT, _("Add Project"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
+      m_host(host), m_target(std::make_shared<CReplyTarget>())
+{
+    m_target->handler = this;
+    CreateControls();
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+
+    // The all-projects list comes from the network, so a worker fetches it; the URL box takes free text meanwhile.
+    std::shared_ptr<CReplyTarget> target = m_target;
+    CPXCClient::GetClientState()->PostControlRequest(
+        m_host, "list all projects",
+        [target, host](CClientState& state)
+        {
+            std::vector<PXCPROJECTLISTITEM> items;
+            const PXCERRCODE listed = state.EnumerateProjectListItems(items, host);
+            ListedProjects projects;
+            for (PXCPROJECTLISTITEM item : items)
+            {
+                CPXCProjectListItem record;
+                if (state.GetProjectListItem(item, &record) == PXCERR_SUCCESS)
+                    projects.emplace_back(record.GetURL(), record.GetName());
+            }
+            target->Post(ID_PROJECTSLISTED, projects);
+            return listed;
+        });
+}
+
+CDlgAddProject::~CDlgAddProject()
+{
+    wxMutexLocker locker(m_target->lock);
+    m_target->handler = nullptr;
+}
+
+void CDlgAddProject::CreateControls()
+{
+    auto* topSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer);
+
+    auto* intro = new wxStaticText(
+        this, wxID_STATIC,
+        wxString::Format(_("Attach %s to a project. Copy the project's URL from its web site, and your account key "
+                           "from your account page there."),
+                         GetHostName()));
+    intro->Wrap(FromDIP(TEXT_WIDTH));
+    topSizer->Add(intro, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+
+    auto* grid = new wxFlexGridSizer(2, 2, 5, 5);
+    grid->AddGrowableCol(1);
+    topSizer->Add(grid, 0, wxEXPAND | wxALL, 10);
+    const int labelFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL;
+
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Project &URL:")), 0, labelFlags);
+    m_urlCtrl = new wxComboBox(this, ID_PROJECTURL, wxEmptyString, wxDefaultPosition, wxSize(FromDIP(320), -1));
+    grid->Add(m_urlCtrl, 1, wxEXPAND);
+
+    grid->Add(new wxStaticText(this, wxID_STATIC, _("Account &key:")), 0, labelFlags);
+    // Shown, not masked: a key is pasted and checked by eye. It is never logged.
+    m_keyCtrl = new wxTextCtrl(this, ID_ACCOUNTKEY, wxEmptyString);
+    grid->Add(m_keyCtrl, 1, wxEXPAND);
+
+    m_noteText = new wxStaticText(this, wxID_STATIC, wxEmptyString);
+    topSizer->Add(m_noteText, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
+    m_noteText->Hide();
+
+    auto* buttons = new wxStdDialogButtonSizer();
+    m_okButton = new wxButton(this, wxID_OK, _("&OK"));
+    m_okButton->SetDefault(); // Enter presses OK; Escape cancels through the toolkit
+    buttons->AddButton(m_okButton);
+    buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
+    buttons->Realize();
+    topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    m_urlCtrl->SetFocus();
+}
+
+wxString CDlgAddProject::GetNoteText() const
+{
+    return m_noteText->IsShown() ? m_noteText->GetLabel() : wxString();
+}
+
+void CDlgAddProject::ShowNote(const wxString& text)
+{
+    m_noteText->SetLabel(text);
+    m_noteText->Wrap(FromDIP(TEXT_WIDTH));
+    m_noteText->Show(!text.empty());
+    GetSizer()->SetSizeHints(this);
+    Layout();
+}
+
+void CDlgAddProject::SetAttaching(bool attaching)
+{
+    m_attaching = attaching;
+    m_urlCtrl->Enable(!attaching);
+    m_keyCtrl->Enable(!attaching);
+    m_okButton->Enable(!attaching);
+}
+
+wxString CDlgAddProject::GetHostName() const
+{
+    CPXCHost record;
+    CPXCClient::GetClientState()->GetHost(m_host, &record);
+    return DecodeClientText(record.GetDomainName());
+}
+
+wxString CDlgAddProject::FindListedName(const wxString& url) const
+{
+    for (const auto& [listedURL, name] : m_listed)
+        if (listedURL == url)
+            return name;
+    return wxString();
+}
+
+void CDlgAddProject::OnOK(wxCommandEvent&)
+{
+    const wxString url = m_urlCtrl->GetValue().Strip(wxString::both);
+    wxString key = m_keyCtrl->GetValue().Strip(wxString::both);
+    if (url.empty() || !IsWebURL(url))
+    {
+        ShowNote(url.empty() ? _("Enter the project's URL: copy it from the project's web site.")
+                             : wxString::Format(_("\"%s\" is not a project URL: it starts with http:// or https://. "
+                                                  "Copy it from the project's web site."),
+                                                url));
+        m_urlCtrl->SetFocus();
+        return;
+    }
+    if (key.empty())
+    {
+        ShowNote(_("Enter your account key: copy it from your account page on the project's web site."));
+        m_keyCtrl->SetFocus();
+        return;
+    }
+
+    const wxString hostName = GetHostName();
+    wxLogMessage("Attaching %s to the project at %s.", hostName, url);
+    SetAttaching(true);
+    ShowNote(wxString::Format(_("Attaching to %s...\nThe core client goes on with it if you close this window."), url));
+    std::shared_ptr<CReplyTarget> target = m_target;
+    const PXCHOST host = m_host;
+    const wxString name = FindListedName(url);
+    const PXCERRCODE queued = CPXCClient::GetClientState()->PostControlRequest(
+        m_host, "attach to a project",
+        [target, host, hostName, url, key, name](CClientState& state) mutable
+        {
+            AttachOutcome outcome;
+            outcome.code = state.AttachProject(host, url, key, name, outcome.result);
+            WipeString(key);
+            if (outcome.code == PXCERR_SUCCESS)
+                wxLogMessage("%s attached to the project at %s.", hostName, url);
+            else
+                wxLogWarning("Could not attach %s to the project at %s: %s", hostName, url,
+                             DescribeAttachFailure(hostName, outcome.code, outcome.result));
+            target->Post(ID_ATTACHED, outcome);
+            return PXCERR_SUCCESS; // the outcome is logged above, with what to do
+        });
+    WipeString(key);
+    if (queued != PXCERR_SUCCESS)
+    {
+        const wxString failure = DescribeAttachFailure(hostName, queued, CProjectAttachResult());
+        wxLogWarning("Could not attach %s to the project at %s: %s", hostName, url, failure);
+        SetAttaching(false);
+        ShowNote(failure);
+    }
+}
+
+void CDlgAddProject::OnProjectsListed(wxThreadEvent& event)
+{
+    // Projects the host is attached to already are left out: picking one could only fail.
+    std::vector<wxString> attached;
+    std::vector<PXCPROJECT> projects;
+    CClientState& state = *CPXCClient::GetClientState();
+    state.EnumerateProjects(projects, m_host);
+    for (PXCPROJECT project : projects)
+    {
+        CPXCProject record;
+        if (state.GetProject(project, &record) == PXCERR_SUCCESS)
+            attached.push_back(DecodeClientText(record.GetMasterURL()));
+    }
+    m_listed.clear();
+    for (const auto& [url, name] : event.GetPayload<ListedProjects>())
+    {
+        const wxString decoded = DecodeClientText(url);
+        if (std::find(attached.begin(), attached.end(), decoded) == attached.end())
+            m_listed.emplace_back(decoded, DecodeClientText(name));
+    }
+    std::sort(m_listed.begin(), m_listed.end(),
+              [](const auto& a, const auto& b) { return a.second.CmpNoCase(b.second) < 0; });
+    const wxString typed = m_urlCtrl->GetValue();
+    m_urlCtrl->Clear();
+    for (const auto& [url, name] : m_listed)
+        m_urlCtrl->Append(wxString::Format(_("%s - %s"), name, url));
+    m_urlCtrl->ChangeValue(typed);
+}
+
+void CDlgAddProject::OnProjectPicked(wxCommandEvent& event)
+{
+    // The list shows names; the box takes the URL. The toolkit writes the picked entry after this handler.
+    const int picked = event.GetSelection();
+    if (picked >= 0 && static_cast<size_t>(picked) < m_listed.size())
+        CallAfter([this, url = m_listed[static_cast<size_t>(picked)].first] { m_urlCtrl->ChangeValue(url); });
+}
+
+void CDlgAddProject::OnAttached(wxThreadEvent& event)
+{
+    const auto outcome = event.GetPayload<AttachOutcome>();
+    SetAttaching(false);
+    if (outcome.code == PXCERR_SUCCESS)
+    {
+        if (IsModal())
+            EndModal(wxID_OK);
+        return;
+    }
+    ShowNote(DescribeAttachFailure(GetHostName(), outcome.code, outcome.result));
+    const bool urlAtFault = outcome.result.errorNumber == CProjectAttachResult::INVALID_URL ||
+                            outcome.result.refusal.Lower().Contains("already attached");
+    if (urlAtFault)
+        m_urlCtrl->SetFocus();
+    else
+        m_keyCtrl->SetFocus();
+}
