@@ -9,6 +9,7 @@
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
 #include "app/SkinManager.h"
+#include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
@@ -55,6 +56,7 @@ wxBEGIN_EVENT_TABLE(CWidgetProjects, CWidgetBase)
     EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_COLLAPSED, CWidgetProjects::OnCollapsed)
     EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_LAYOUTCHANGED, CWidgetProjects::OnLayoutChanged)
     // Buttons
+    EVT_BUTTON(ID_ADDPROJECT, CWidgetProjects::OnAddProject)
     EVT_BUTTON(ID_RESUMEPROJECTS, CWidgetProjects::OnResumeProjects)
     EVT_BUTTON(ID_SUSPENDPROJECTS, CWidgetProjects::OnSuspendProjects)
     // Library
@@ -168,6 +170,13 @@ void CWidgetProjects::OnExpanded(wxCommandEvent&)
 void CWidgetProjects::OnCollapsed(wxCommandEvent&)
 {
     State().SetSyncInterval(m_host, PXCSYNC_PROJECTS, 0);
+}
+
+void CWidgetProjects::OnAddProject(wxCommandEvent&)
+{
+    // The new project arrives as an add event, like any other.
+    CDlgAddProject dialog(this, m_host);
+    dialog.ShowModal();
 }
 
 void CWidgetProjects::OnResumeProjects(wxCommandEvent&)

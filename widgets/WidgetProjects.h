@@ -38,6 +38,7 @@ private:
     void OnExpanded(wxCommandEvent& event);
     void OnCollapsed(wxCommandEvent& event);
     void OnLayoutChanged(wxCommandEvent& event);
+    void OnAddProject(wxCommandEvent& event);
     void OnResumeProjects(wxCommandEvent& event);
     void OnSuspendProjects(wxCommandEvent& event);
     void OnProjectAdd(CPXCProjectEvent& event);

@@ -4,11 +4,14 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/textctrl.h>
 #include <wx/sizer.h>
 
 #include "app/ClientPage.h"
 #include "app/Interface.h"
+#include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/LibraryTiming.h"
@@ -230,6 +233,32 @@ TEST_F(ProjectsTest, SuspendAndResumeProjectsReachEveryProject)
     EXPECT_EQ(count, m_sim->GetRequestCount(0, "project_resume"));
     for (const auto& project : m_sim->GetProjects(0))
         EXPECT_FALSE(project.suspendedViaGui) << project.name;
+}
+
+TEST_F(ProjectsTest, AddProjectAttachesTheHostAndTheNewProjectGetsItsCard)
+{
+    ExpandAndWaitForCards();
+    const SimCatalogProject& entry = SimProjectCatalog()[5];
+    const wxString url = wxString::FromUTF8(entry.url);
+    ASSERT_EQ(nullptr, FindProjectCard(*m_list, [&](const CPXCProject& p) { return p.GetMasterURL() == url; }));
+
+    wxString dialogTitle;
+    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+        [&](wxDialog& dialog)
+        {
+            dialogTitle = dialog.GetTitle();
+            auto& addProject = static_cast<CDlgAddProject&>(dialog);
+            addProject.GetURLCtrl()->SetValue(url);
+            addProject.GetAccountKeyCtrl()->SetValue("0123456789abcdef0123456789abcdef");
+            ClickButton(*dialog.FindWindow(wxID_OK));
+            PumpUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(20));
+        }));
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::AddProject)));
+    EXPECT_EQ(1, hook.GetCount()) << dialogTitle;
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_attach"));
+    EXPECT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }))
+        << ::testing::PrintToString(ProjectCardTitles(*m_list));
+    EXPECT_NE(nullptr, FindProjectCard(*m_list, [&](const CPXCProject& p) { return p.GetMasterURL() == url; }));
 }
 
 TEST_F(ProjectsTest, TheDetailsDialogFollowsItsProjectAndOutlivesItAndItsCard)
