@@ -150,6 +150,9 @@ TEST_F(ProjectsTest, RenamedRemovedAndAddedProjectsLeaveExactlyTheLiveCards)
     const std::string expandedUrl = SimulatedProject(expanded->GetTitle()).url;
     const wxString collapsedTitle = collapsed->GetTitle();
 
+    // A project without a name is titled by its URL until the name comes.
+    m_sim->RenameProject(0, expandedUrl, "");
+    EXPECT_TRUE(PumpUntil([&] { return expanded->GetTitle() == expandedUrl; })) << expanded->GetTitle();
     // An expanded card takes the new name at the next update; a folded one keeps its title.
     m_sim->RenameProject(0, expandedUrl, "zeta renamed");
     m_sim->RenameProject(0, SimulatedProject(collapsedTitle).url, "zeta folded");
