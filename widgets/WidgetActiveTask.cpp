@@ -92,15 +92,6 @@ CWidgetActiveTask::~CWidgetActiveTask()
     CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
 }
 
-void CWidgetActiveTask::Retire()
-{
-    Hide();
-    if (m_modalOpen)
-        m_retired = true;
-    else
-        Destroy();
-}
-
 // Idle time walks every window of the page, and a busy host has thousands of them in its cards. No window of a
 // card handles idle or update-UI events, so the walk ends at the card.
 bool CWidgetActiveTask::SendIdleEvents(wxIdleEvent&)
@@ -295,12 +286,8 @@ void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
 
 template <class Modal> void CWidgetActiveTask::RunModal(Modal modal)
 {
-    m_modalOpen = true;
+    CCardRetirement::CModalScope scope(m_retirement);
     modal();
-    m_modalOpen = false;
-    // Deleted now, this card would be deleted under the button whose click is still being handled.
-    if (m_retired)
-        wxTheApp->ScheduleForDestruction(this);
 }
 
 void CWidgetActiveTask::OnInitialize(wxCommandEvent&)
@@ -383,7 +370,7 @@ void CWidgetActiveTask::OnViewDetails(wxCommandEvent&)
 
 void CWidgetActiveTask::OnTaskInstanceUpdate(CPXCTaskInstanceEvent& event)
 {
-    if (m_retired)
+    if (m_retirement.IsRetired())
         return;
     CPXCTaskInstance record;
     if (State().GetTaskInstance(event.GetTaskInstanceHandle(), &record) != PXCERR_SUCCESS)

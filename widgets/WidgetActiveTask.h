@@ -2,6 +2,7 @@
 
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
+#include "widgets/CardRetirement.h"
 #include "widgets/WidgetBase.h"
 
 class CPXCTaskInstance;
@@ -24,7 +25,7 @@ public:
 
     PXCTASKINSTANCE GetTaskInstance() const { return m_taskInstance; }
     // The list no longer shows the card: it is destroyed now, or once its open dialog or question is answered.
-    void Retire();
+    void Retire() { m_retirement.Retire(); }
 
     bool SendIdleEvents(wxIdleEvent& event) override;
 
@@ -84,8 +85,7 @@ private:
     CWidgetDeadline* m_deadline = nullptr;
     wxStaticText* m_status = nullptr;
     bool m_failed = false;
-    bool m_modalOpen = false;
-    bool m_retired = false;
+    CCardRetirement m_retirement{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

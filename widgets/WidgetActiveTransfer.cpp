@@ -73,27 +73,6 @@ wxString CWidgetActiveTransfer::GetStatusText() const
     return m_status->GetLabel();
 }
 
-void CWidgetActiveTransfer::Dismiss()
-{
-    if (m_modalDepth == 0)
-    {
-        delete this;
-        return;
-    }
-    m_dismissed = true;
-    Hide();
-}
-
-CWidgetActiveTransfer::CModalScope::~CModalScope()
-{
-    if (--m_card.m_modalDepth == 0 && m_card.m_dismissed)
-    {
-        // Once the handler that showed the question or dialog has returned.
-        CWidgetActiveTransfer* card = &m_card;
-        card->CallAfter([card] { delete card; });
-    }
-}
-
 bool CWidgetActiveTransfer::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
 {
     m_buttonBar = buttonBar;
@@ -219,10 +198,10 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
                                               name);
     int answer = wxNO;
     {
-        CModalScope scope(*this);
+        CCardRetirement::CModalScope scope(m_retirement);
         answer = wxMessageBox(message, _("Paxmere"), wxYES_NO | wxICON_QUESTION);
     }
-    if (answer != wxYES || m_dismissed)
+    if (answer != wxYES || m_retirement.IsRetired())
         return;
     const PXCTRANSFER transfer = m_transfer;
     SendControlRequest(m_host, wxString::Format(_("abort transfer %s"), name),
@@ -231,7 +210,7 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
 
 void CWidgetActiveTransfer::OnViewDetails(wxCommandEvent&)
 {
-    CModalScope scope(*this);
+    CCardRetirement::CModalScope scope(m_retirement);
     CDlgActiveTransfer dialog(m_host, m_transfer);
     dialog.ShowModal();
 }

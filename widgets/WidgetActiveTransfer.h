@@ -2,6 +2,7 @@
 
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
+#include "widgets/CardRetirement.h"
 #include "widgets/WidgetBase.h"
 
 class CPXCTransfer;
@@ -23,28 +24,14 @@ public:
 
     PXCTRANSFER GetTransfer() const { return m_transfer; }
     wxString GetStatusText() const;
-    // The transfer left the host: the card goes now, or hidden once the question or dialog it shows is
-    // answered, since that handler still runs on it.
-    void Dismiss();
+    // The transfer left the host: the card goes now, or once the question or dialog it shows is answered.
+    void Retire() { m_retirement.Retire(); }
 
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
     bool OnCreateBody(wxWindow* body, CSkinManager* skin) override;
 
 private:
-    // Counts the modal question or dialog a handler of the card shows; the last one out deletes a dismissed card.
-    class CModalScope
-    {
-    public:
-        explicit CModalScope(CWidgetActiveTransfer& card) : m_card(card) { ++m_card.m_modalDepth; }
-        ~CModalScope();
-        CModalScope(const CModalScope&) = delete;
-        CModalScope& operator=(const CModalScope&) = delete;
-
-    private:
-        CWidgetActiveTransfer& m_card;
-    };
-
     void FillValues(const CPXCTransfer& transfer);
     void ApplyVisibility(const CPXCTransfer& transfer);
 
@@ -69,8 +56,7 @@ private:
     CWidgetElapsed* m_elapsed = nullptr;
     CWidgetTransferRate* m_rate = nullptr;
     CWidgetStaticText* m_status = nullptr;
-    int m_modalDepth = 0;
-    bool m_dismissed = false;
+    CCardRetirement m_retirement{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -207,7 +207,7 @@ void CWidgetActiveTransfers::OnTransferDelete(CPXCTransferEvent& event)
         m_bodySizer->Detach(*card);
         CWidgetActiveTransfer* gone = *card;
         card = m_transfers.erase(card);
-        gone->Dismiss();
+        gone->Retire();
     }
     PostLayoutChanged();
 }

@@ -648,3 +648,18 @@ void CSimulatedCoreClient::RemoveProject(int host, const std::string& url)
     if (host >= 0 && size_t(host) < m_hosts.size())
         m_hosts[size_t(host)]->model->RemoveProject(url);
 }
+
+std::vector<CSimulatedHost::Project> CSimulatedCoreClient::GetProjects(int host) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host < 0 || size_t(host) >= m_hosts.size())
+        return {};
+    return m_hosts[size_t(host)]->model->GetProjects();
+}
+
+void CSimulatedCoreClient::AddCatalogProject(int host)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (host >= 0 && size_t(host) < m_hosts.size())
+        m_hosts[size_t(host)]->model->AddCatalogProject();
+}

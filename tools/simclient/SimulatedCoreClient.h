@@ -57,6 +57,10 @@ public:
     void RenameProject(int host, const std::string& url, const std::string& name);
     void RemoveProject(int host, const std::string& url);
 
+    // Test hooks for the projects list: the host's projects; a catalogue project attached at once, with no work.
+    std::vector<CSimulatedHost::Project> GetProjects(int host) const;
+    void AddCatalogProject(int host);
+
 private:
     struct Connection;
     struct HostSlot;

@@ -987,3 +987,17 @@ bool CSimulatedHost::RemoveProject(std::string_view url)
     Schedule();
     return true;
 }
+
+bool CSimulatedHost::AddCatalogProject()
+{
+    const auto& catalog = SimProjectCatalog();
+    for (size_t index = 0; index < catalog.size(); ++index)
+    {
+        if (!FindProject(catalog[index].url))
+        {
+            CreateProject(int(index), false);
+            return true;
+        }
+    }
+    return false;
+}

@@ -211,6 +211,8 @@ public:
     bool RenameProject(std::string_view url, std::string name);
     // Detaches: the project goes with its tasks and transfers; its messages stay, without their project.
     bool RemoveProject(std::string_view url);
+    // Attaches the first project of the catalogue that is not attached yet, with no work; false when there is none.
+    bool AddCatalogProject();
 
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }

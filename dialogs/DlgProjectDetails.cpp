@@ -1,0 +1,144 @@
+#include "dialogs/DlgProjectDetails.h"
+
+#include <wx/button.h>
+#include <wx/intl.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "app/DisplayFormat.h"
+#include "app/LibraryEventTable.h"
+#include "app/ProjectStatus.h"
+#include "dialogs/DlgStaticText.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCProject.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
+
+namespace
+{
+constexpr int ID_DLGPROJECTDETAILS = 10200;
+
+// Every second while a back-off is counted down: unchanged texts are left alone, so they do not flicker.
+void Relabel(wxWindow* value, const wxString& text)
+{
+    if (value->GetLabel() != text)
+        value->SetLabel(text);
+}
+} // namespace
+
+wxBEGIN_EVENT_TABLE(CDlgProjectDetails, wxDialog)
+    EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_UPDATE, CDlgProjectDetails::OnProjectUpdate)
+    EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_DELETE, CDlgProjectDetails::OnProjectDelete)
+wxEND_EVENT_TABLE()
+
+CDlgProjectDetails::CDlgProjectDetails(PXCHOST host, PXCPROJECT project) : m_host(host), m_project(project)
+{
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    Create(nullptr, ID_DLGPROJECTDETAILS, _("Paxmere - Project"), wxDefaultPosition, wxDefaultSize,
+           wxDEFAULT_DIALOG_STYLE, "dialog");
+    CPXCProject record;
+    CPXCClient::GetClientState()->GetProject(m_project, &record);
+    CreateControls();
+    FillValues(record);
+    GetSizer()->Fit(this);
+    GetSizer()->SetSizeHints(this);
+    Centre(wxBOTH);
+
+    CEventManager* events = CPXCClient::GetEventManager();
+    events->Register(this, wxEVT_PXC_PROJECT_UPDATE, m_host, m_project);
+    events->Register(this, wxEVT_PXC_PROJECT_DELETE, m_host, m_project);
+}
+
+CDlgProjectDetails::~CDlgProjectDetails()
+{
+    CEventManager* events = CPXCClient::GetEventManager();
+    events->Unregister(this, wxEVT_PXC_PROJECT_UPDATE, m_host, m_project);
+    events->Unregister(this, wxEVT_PXC_PROJECT_DELETE, m_host, m_project);
+}
+
+void CDlgProjectDetails::CreateControls()
+{
+    auto* topSizer = new wxBoxSizer(wxVERTICAL);
+    SetSizer(topSizer);
+    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
+    grid->AddGrowableCol(1);
+    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
+
+    // Each label before its value, so that the value follows it in tab order.
+    auto add = [this, grid](const wxString& label)
+    {
+        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
+                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        auto* value = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText");
+        grid->Add(value, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
+        return value;
+    };
+    m_name = add(_("Project:"));
+    m_url = add(_("URL:"));
+    m_user = add(_("User:"));
+    m_team = add(_("Team:"));
+    m_userTotal = add(_("User total credit:"));
+    m_userAverage = add(_("User average credit:"));
+    m_hostTotal = add(_("Host total credit:"));
+    m_hostAverage = add(_("Host average credit:"));
+    m_resourceShare = add(_("Resource share:"));
+    m_suspended = add(_("Suspended:"));
+    m_newTasks = add(_("New tasks:"));
+    m_scheduler = add(_("Scheduler request:"));
+    m_lastContact = add(_("Last scheduler contact:"));
+    m_status = add(_("Status:"));
+
+    auto* buttons = new wxStdDialogButtonSizer();
+    buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));
+    buttons->Realize();
+    topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+}
+
+void CDlgProjectDetails::FillValues(const CPXCProject& project)
+{
+    const wxDateTime now = wxDateTime::Now();
+    Relabel(m_name, DecodeClientText(project.GetProjectName()));
+    Relabel(m_url, DecodeClientText(project.GetMasterURL()));
+    Relabel(m_user, DecodeClientText(project.GetUserName()));
+    Relabel(m_team, project.GetTeamName().empty() ? _("None") : DecodeClientText(project.GetTeamName()));
+    Relabel(m_userTotal, FormatCredit(project.GetUserTotalCredit()));
+    Relabel(m_userAverage, FormatCredit(project.GetUserAverageCredit()));
+    Relabel(m_hostTotal, FormatCredit(project.GetHostTotalCredit()));
+    Relabel(m_hostAverage, FormatCredit(project.GetHostAverageCredit()));
+    Relabel(m_resourceShare, FormatResourceShare(project.GetResourceShare(), TotalResourceShare(m_host)));
+    Relabel(m_suspended, project.IsSuspendedViaGUI() ? _("Yes, by the user") : _("No"));
+    Relabel(m_newTasks, project.IsDontRequestMoreWork() ? _("No new tasks") : _("Allowed"));
+    const wxString scheduler = FormatSchedulerRequest(project, now);
+    Relabel(m_scheduler, scheduler.empty() ? _("None planned") : scheduler);
+    const wxDateTime& last = project.GetLastRPCTime();
+    Relabel(m_lastContact, last.IsValid() && last.GetTicks() > 0 ? last.Format("%c") : _("Never"));
+    Relabel(m_status, _("Attached"));
+}
+
+void CDlgProjectDetails::OnProjectUpdate(CPXCProjectEvent& event)
+{
+    CPXCProject record;
+    if (CPXCClient::GetClientState()->GetProject(event.GetProjectHandle(), &record) != PXCERR_SUCCESS)
+        return;
+    FillValues(record);
+    GrowToFit();
+}
+
+void CDlgProjectDetails::OnProjectDelete(CPXCProjectEvent&)
+{
+    // The last values stay, so the user still sees what the project was.
+    m_status->SetLabel(_("No longer attached: the host left the project"));
+    GrowToFit();
+}
+
+void CDlgProjectDetails::GrowToFit()
+{
+    // Longer texts than at opening must not be clipped; shorter ones leave the size alone, so a countdown does
+    // not make the dialog twitch.
+    wxSize size = GetSize();
+    size.IncTo(GetSizer()->ComputeFittingWindowSize(this));
+    if (size != GetSize())
+        SetSize(size);
+    Layout();
+}

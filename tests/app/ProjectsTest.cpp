@@ -1,0 +1,309 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/textctrl.h>
+#include <wx/sizer.h>
+
+#include "app/ClientPage.h"
+#include "app/Interface.h"
+#include "dialogs/DlgAddProject.h"
+#include "library/client/ClientState.h"
+#include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCProject.h"
+#include "library/state/SyncProfile.h"
+#include "tests/app/GuiTestHarness.h"
+#include "tests/app/MainWindowSupport.h"
+#include "tests/app/ProjectPageSupport.h"
+#include "tests/app/TransferPageSupport.h"
+#include "tools/simclient/SimulatedCoreClient.h"
+#include "widgets/WidgetBitmapButton.h"
+#include "widgets/WidgetProject.h"
+#include "widgets/WidgetProjects.h"
+
+namespace
+{
+const std::string kPassword = "sim-password";
+
+// The program connected to one simulated host at start-up, the simulation frozen so that only the test's
+// requests and hooks change it. The library's pass is shortened: one-second kinds run every 100 ms.
+class ProjectsTest : public CProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        SimulatedCoreClientOptions options;
+        options.password = kPassword;
+        m_sim = std::make_unique<CSimulatedCoreClient>(options);
+        m_sim->SetFrozen(true);
+        m_sim->Start();
+        CLibraryTiming timing;
+        timing.passMs = 100;
+        CLibraryTiming::Set(timing);
+        WriteSettingsFile(*m_environment,
+                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
+        CProgramTest::SetUp();
+        CInterface* window = WaitForMainWindow();
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
+        m_page = FindClientPage(*window, "127.0.0.1");
+        ASSERT_NE(nullptr, m_page);
+        m_list = m_page->GetProjects();
+        ASSERT_NE(nullptr, m_list);
+    }
+
+    void TearDown() override
+    {
+        CProgramTest::TearDown();
+        CLibraryTiming::Set({});
+        m_sim.reset();
+    }
+
+    // The simulated host's project names, sorted.
+    std::vector<wxString> SimulatedNames() const
+    {
+        std::vector<wxString> names;
+        for (const auto& project : m_sim->GetProjects(0))
+            names.push_back(wxString::FromUTF8(project.name));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    CSimulatedHost::Project SimulatedProject(const wxString& name) const
+    {
+        for (const auto& project : m_sim->GetProjects(0))
+        {
+            if (wxString::FromUTF8(project.name) == name)
+                return project;
+        }
+        ADD_FAILURE() << "no simulated project " << name;
+        return {};
+    }
+
+    // The library retires a project once neither the state nor a task names it; a page synchronizes the state
+    // hourly and the tasks only while their list is expanded: both often here.
+    void SynchronizeStateOften() const
+    {
+        CPXCClient::GetClientState()->SetSyncInterval(m_page->GetHost(), PXCSYNC_STATE, 1);
+        CPXCClient::GetClientState()->SetSyncInterval(m_page->GetHost(), PXCSYNC_TASKINSTANCES, 1);
+    }
+
+    // Expanded, and every project of the host has its card.
+    void ExpandAndWaitForCards()
+    {
+        m_list->Expand(true);
+        ASSERT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }))
+            << "cards: " << ::testing::PrintToString(ProjectCardTitles(*m_list));
+    }
+
+    std::unique_ptr<CSimulatedCoreClient> m_sim;
+    CClientPage* m_page = nullptr;
+    CWidgetProjects* m_list = nullptr;
+};
+
+TEST_F(ProjectsTest, ExpandingSynchronizesProjectsAndEachCardShowsWhatAVolunteerChecks)
+{
+    const CHost* host = CClientState::FindHost(m_page->GetHost());
+    auto interval = [host]
+    {
+        const CSyncProfile* profile = host->FindSyncProfile(PXCSYNC_PROJECTS);
+        return profile ? profile->GetInterval() : 0u;
+    };
+    EXPECT_EQ(0u, interval()) << "collapsed at first";
+    ExpandAndWaitForCards();
+    EXPECT_EQ(1u, interval());
+    ASSERT_GE(SimulatedNames().size(), 2u);
+
+    // The simulated host's last project is suspended through the GUI: only its card offers Resume.
+    for (CWidgetProject* card : m_list->GetProjectWidgets())
+    {
+        const bool suspended = SimulatedProject(card->GetTitle()).suspendedViaGui;
+        EXPECT_EQ(suspended, card->GetResumeButton()->IsShown()) << card->GetTitle();
+        EXPECT_NE(suspended, card->GetSuspendButton()->IsShown()) << card->GetTitle();
+
+        card->Expand(true);
+        const CSimulatedHost::Project project = SimulatedProject(card->GetTitle());
+        EXPECT_EQ(project.userName, card->GetValue("User:").ToStdString());
+        EXPECT_EQ(project.teamName, card->GetValue("Team:").ToStdString());
+        EXPECT_TRUE(card->GetValue("User credit:").EndsWith(" average")) << card->GetValue("User credit:");
+        EXPECT_TRUE(card->GetValue("Resource share:").Contains("%)")) << card->GetValue("Resource share:");
+        EXPECT_EQ(suspended, card->GetValue("Status:").StartsWith("Suspended by user")) << card->GetValue("Status:");
+    }
+
+    m_list->Expand(false);
+    EXPECT_EQ(0u, interval());
+}
+
+TEST_F(ProjectsTest, RenamedRemovedAndAddedProjectsLeaveExactlyTheLiveCards)
+{
+    ExpandAndWaitForCards();
+    const std::vector<CWidgetProject*> cards = m_list->GetProjectWidgets();
+    CWidgetProject* expanded = cards[0];
+    CWidgetProject* collapsed = cards[1];
+    expanded->Expand(true);
+    const std::string expandedUrl = SimulatedProject(expanded->GetTitle()).url;
+    const wxString collapsedTitle = collapsed->GetTitle();
+
+    // A project without a name is titled by its URL until the name comes.
+    m_sim->RenameProject(0, expandedUrl, "");
+    EXPECT_TRUE(PumpUntil([&] { return expanded->GetTitle() == expandedUrl; })) << expanded->GetTitle();
+    // An expanded card takes the new name at the next update; a folded one keeps its title.
+    m_sim->RenameProject(0, expandedUrl, "zeta renamed");
+    m_sim->RenameProject(0, SimulatedProject(collapsedTitle).url, "zeta folded");
+    EXPECT_TRUE(PumpUntil([&] { return expanded->GetTitle() == "zeta renamed"; })) << expanded->GetTitle();
+    EXPECT_EQ(collapsedTitle, collapsed->GetTitle());
+
+    // One goes and another comes: the list and the body hold the live cards only.
+    SynchronizeStateOften();
+    m_sim->AddCatalogProject(0);
+    m_sim->RemoveProject(0, expandedUrl);
+    std::vector<wxString> expected = SimulatedNames();
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            const auto& live = m_list->GetProjectWidgets();
+            return live.size() == expected.size() && std::find(live.begin(), live.end(), expanded) == live.end();
+        }))
+        << ::testing::PrintToString(ProjectCardTitles(*m_list));
+    PumpPending();
+    const auto& live = m_list->GetProjectWidgets();
+    EXPECT_EQ(live.size(), m_list->GetBody()->GetSizer()->GetItemCount());
+    EXPECT_EQ(live.size(), ProjectCardWindows(*m_list));
+    // Titles of cards that were folded while renamed lag behind the host, so compare by project.
+    std::vector<std::string> urls, simulatedUrls;
+    for (CWidgetProject* card : live)
+    {
+        CPXCProject record;
+        ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetProject(card->GetProject(), &record));
+        urls.push_back(record.GetMasterURL().ToStdString());
+    }
+    for (const auto& project : m_sim->GetProjects(0))
+        simulatedUrls.push_back(project.url);
+    std::sort(urls.begin(), urls.end());
+    std::sort(simulatedUrls.begin(), simulatedUrls.end());
+    EXPECT_EQ(simulatedUrls, urls);
+}
+
+TEST_F(ProjectsTest, CardActionsReachTheClientAndTheCardFollows)
+{
+    ExpandAndWaitForCards();
+    CWidgetProject* card = FindProjectCard(*m_list, [](const CPXCProject& p) { return !p.IsSuspendedViaGUI(); });
+    ASSERT_NE(nullptr, card);
+    card->Expand(true);
+    const wxString name = card->GetTitle();
+
+    ClickButton(*card->GetSuspendButton());
+    EXPECT_TRUE(PumpUntil([&] { return card->GetResumeButton()->IsShown(); }));
+    EXPECT_FALSE(card->GetSuspendButton()->IsShown());
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_suspend"));
+    EXPECT_TRUE(SimulatedProject(name).suspendedViaGui);
+    EXPECT_TRUE(card->GetValue("Status:").StartsWith("Suspended by user")) << card->GetValue("Status:");
+
+    ClickButton(*card->GetResumeButton());
+    EXPECT_TRUE(PumpUntil([&] { return card->GetSuspendButton()->IsShown(); }));
+    EXPECT_FALSE(card->GetResumeButton()->IsShown());
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_resume"));
+    EXPECT_FALSE(SimulatedProject(name).suspendedViaGui);
+
+    ClickButton(*ProjectCardButton(*card, ProjectButtonId::Update));
+    EXPECT_TRUE(PumpUntil([&] { return m_sim->GetRequestCount(0, "project_update") == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return card->GetValue("Status:").Contains("requested by user"); }))
+        << card->GetValue("Status:");
+}
+
+TEST_F(ProjectsTest, SuspendAndResumeProjectsReachEveryProject)
+{
+    ExpandAndWaitForCards();
+    const int count = int(m_list->GetProjectWidgets().size());
+    auto all = [&](auto shows)
+    {
+        const auto& cards = m_list->GetProjectWidgets();
+        return std::all_of(cards.begin(), cards.end(), shows);
+    };
+
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::SuspendProjects)));
+    EXPECT_TRUE(PumpUntil([&] { return all([](CWidgetProject* c) { return c->GetResumeButton()->IsShown(); }); }));
+    EXPECT_EQ(count, m_sim->GetRequestCount(0, "project_suspend")) << "one request per project, suspended or not";
+
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::ResumeProjects)));
+    EXPECT_TRUE(PumpUntil([&] { return all([](CWidgetProject* c) { return c->GetSuspendButton()->IsShown(); }); }));
+    EXPECT_EQ(count, m_sim->GetRequestCount(0, "project_resume"));
+    for (const auto& project : m_sim->GetProjects(0))
+        EXPECT_FALSE(project.suspendedViaGui) << project.name;
+}
+
+TEST_F(ProjectsTest, AddProjectAttachesTheHostAndTheNewProjectGetsItsCard)
+{
+    ExpandAndWaitForCards();
+    const SimCatalogProject& entry = SimProjectCatalog()[5];
+    const wxString url = wxString::FromUTF8(entry.url);
+    ASSERT_EQ(nullptr, FindProjectCard(*m_list, [&](const CPXCProject& p) { return p.GetMasterURL() == url; }));
+
+    wxString dialogTitle;
+    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+        [&](wxDialog& dialog)
+        {
+            dialogTitle = dialog.GetTitle();
+            auto& addProject = static_cast<CDlgAddProject&>(dialog);
+            addProject.GetURLCtrl()->SetValue(url);
+            addProject.GetAccountKeyCtrl()->SetValue("0123456789abcdef0123456789abcdef");
+            ClickButton(*dialog.FindWindow(wxID_OK));
+            PumpUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(20));
+        }));
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::AddProject)));
+    EXPECT_EQ(1, hook.GetCount()) << dialogTitle;
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_attach"));
+    EXPECT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }))
+        << ::testing::PrintToString(ProjectCardTitles(*m_list));
+    EXPECT_NE(nullptr, FindProjectCard(*m_list, [&](const CPXCProject& p) { return p.GetMasterURL() == url; }));
+}
+
+TEST_F(ProjectsTest, TheDetailsDialogFollowsItsProjectAndOutlivesItAndItsCard)
+{
+    ExpandAndWaitForCards();
+    CWidgetProject* card = m_list->GetProjectWidgets().front();
+    const wxString name = card->GetTitle();
+    const CSimulatedHost::Project project = SimulatedProject(name);
+
+    wxString nameAtOpen, userAtOpen, urlAtOpen, nameLater, statusBefore, statusAfterRemoval;
+    bool cardGoneMeanwhile = false;
+    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+        [&](wxDialog& dialog)
+        {
+            EXPECT_EQ("Paxmere - Project", dialog.GetTitle());
+            nameAtOpen = DialogValue(dialog, "Project:");
+            userAtOpen = DialogValue(dialog, "User:");
+            urlAtOpen = DialogValue(dialog, "URL:");
+            statusBefore = DialogValue(dialog, "Status:");
+            m_sim->RenameProject(0, project.url, "renamed while open");
+            PumpUntil([&] { return DialogValue(dialog, "Project:") == "renamed while open"; });
+            nameLater = DialogValue(dialog, "Project:");
+            // The host leaves the project while the dialog is open.
+            SynchronizeStateOften();
+            m_sim->RemoveProject(0, project.url);
+            PumpUntil([&] { return m_list->GetProjectWidgets().size() == SimulatedNames().size(); });
+            const auto& cards = m_list->GetProjectWidgets();
+            cardGoneMeanwhile = std::find(cards.begin(), cards.end(), card) == cards.end();
+            PumpUntil([&] { return DialogValue(dialog, "Status:") != statusBefore; });
+            statusAfterRemoval = DialogValue(dialog, "Status:");
+        }));
+    ClickButton(*ProjectCardButton(*card, ProjectButtonId::ViewDetails));
+    EXPECT_EQ(1, hook.GetCount());
+    EXPECT_EQ(name, nameAtOpen);
+    EXPECT_EQ(project.userName, userAtOpen.ToStdString());
+    EXPECT_EQ(project.url, urlAtOpen.ToStdString());
+    EXPECT_EQ("renamed while open", nameLater);
+    EXPECT_TRUE(cardGoneMeanwhile);
+    EXPECT_TRUE(statusAfterRemoval.StartsWith("No longer attached")) << statusAfterRemoval;
+    // The card that opened the dialog goes once its handler has returned.
+    PumpPending();
+    EXPECT_EQ(SimulatedNames(), ProjectCardTitles(*m_list));
+    EXPECT_EQ(m_list->GetProjectWidgets().size(), ProjectCardWindows(*m_list));
+}
+} // namespace
