@@ -210,7 +210,9 @@ TEST_F(ActiveTasksTest, FailedTasksStandOut)
         if (!IsFailed(record))
         {
             if (title)
+            {
                 EXPECT_NE(wxColour(176, 0, 0), title->GetForegroundColour()) << record.GetName();
+            }
             continue;
         }
         ++failed;

@@ -49,7 +49,9 @@ TEST(ProjectStatusTest, SchedulerRequestAndStatusLine)
         const wxString status = FormatProjectStatus(project, kNow);
         EXPECT_TRUE(matches(status, c.status)) << c.name << ": " << status;
         if (c.backoffSeconds > 0 && !c.inProgress)
+        {
             EXPECT_TRUE(request.EndsWith("(01:01:01 left)")) << c.name << ": " << request;
+        }
     }
 }
 
