@@ -190,6 +190,11 @@ public:
     SimControlResult RetryTransfer(std::string_view url, std::string_view name);
     SimControlResult AbortTransfer(std::string_view url, std::string_view name);
     bool RemoveResult(std::string_view name);
+    // Notices for tests: a new one keeps its fields and creation time and gets the next number, which is
+    // returned. Removing one makes the next get_notices tell the client that the numbers start anew.
+    int PostNotice(Notice notice);
+    bool RemoveNotice(int seqno);
+    bool TakeNoticesRenumbered();
 
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }
@@ -242,6 +247,7 @@ private:
     std::vector<Transfer> m_transfers;
     std::deque<Message> m_messages;
     std::deque<Notice> m_notices;
+    bool m_noticesRenumbered = false;
 };
 
 // The static catalogue behind get_all_projects_list; attached projects are taken from it.
