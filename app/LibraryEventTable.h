@@ -20,3 +20,7 @@ typedef void (wxEvtHandler::*CPXCTaskInstanceEventFunction)(CPXCTaskInstanceEven
 typedef void (wxEvtHandler::*CPXCTransferEventFunction)(CPXCTransferEvent&);
 #define PXCTransferEventHandler(func) wxEVENT_HANDLER_CAST(CPXCTransferEventFunction, func)
 #define EVT_PXC_TRANSFER(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCTransferEventHandler(func))
+
+typedef void (wxEvtHandler::*CPXCNotificationEventFunction)(CPXCNotificationEvent&);
+#define PXCNotificationEventHandler(func) wxEVENT_HANDLER_CAST(CPXCNotificationEventFunction, func)
+#define EVT_PXC_NOTIFICATION(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCNotificationEventHandler(func))
