@@ -259,13 +259,20 @@ TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
     EXPECT_TRUE(IsBold(inboxList, client));
     EXPECT_EQ(0, deletedList.GetItemCount());
 
-    // Notices the client adds and removes come and go.
+    // Notices the client adds and removes come and go; when it renumbers them, every row is replaced once, on
+    // its page.
+    Store().MarkNotificationDeleted(FindNotice("Quota & limits"), true);
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(deletedList, "Quota & limits") >= 0; }));
     const int added =
         AddNotice("Fresh news", "news", "https://alpha.example/fresh", double(wxDateTime::Now().GetTicks()));
     ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Fresh news") >= 0; }));
+    EXPECT_EQ(7, inboxList.GetItemCount());
     m_sim->RemoveNotice(0, added);
-    ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Fresh news") < 0 && inboxList.GetItemCount() == 7; }))
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Fresh news") < 0 && inboxList.GetItemCount() == 6; }))
         << ::testing::PrintToString(Titles(inboxList));
+    PumpPending();
+    EXPECT_EQ(6, inboxList.GetItemCount()) << ::testing::PrintToString(Titles(inboxList));
+    EXPECT_EQ(std::vector<wxString>{"Quota & limits"}, Titles(deletedList));
 }
 
 TEST_F(NotificationsTest, OpeningADeletedNoticeShowsItAndMarksItReadWhereItIs)
