@@ -12,7 +12,6 @@
 namespace
 {
 constexpr wxWindowID ID_LIST = 10006;
-constexpr wxWindowID ID_OPEN = 10002;
 constexpr wxWindowID ID_UNDELETE = 10007;
 } // namespace
 

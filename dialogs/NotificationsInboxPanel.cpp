@@ -13,7 +13,6 @@
 namespace
 {
 constexpr wxWindowID ID_LIST = 10001;
-constexpr wxWindowID ID_OPEN = 10002;
 constexpr wxWindowID ID_MARKREAD = 10003;
 constexpr wxWindowID ID_MARKUNREAD = 10004;
 constexpr wxWindowID ID_DELETE = 10005;

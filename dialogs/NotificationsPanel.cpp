@@ -20,8 +20,6 @@
 
 namespace
 {
-constexpr wxWindowID ID_OPEN = 10002;
-
 PXCNOTIFICATION ToNotification(wxUIntPtr data)
 {
     return reinterpret_cast<PXCNOTIFICATION>(data);

@@ -27,6 +27,8 @@ public:
     PXCNOTIFICATION GetSelectedNotification() const;
 
 protected:
+    static constexpr wxWindowID ID_OPEN = 10002; // on both pages
+
     CNotificationsPanel(wxWindow* parent, PXCHOST host);
 
     // Lays out the list and the button column; the derived page then adds its buttons.
