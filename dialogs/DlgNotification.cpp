@@ -5,6 +5,7 @@
 #include <wx/hyperlink.h>
 #include <wx/generic/hyperlink.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -26,6 +27,17 @@ constexpr wxWindowID ID_LINK = 10002;
 constexpr wxWindowID ID_SUBJECT = 10003;
 constexpr wxWindowID ID_HTML = 10004;
 
+// A link of a notice opens in the browser; the user learns when it does not (the log says why).
+void OpenNoticeLink(wxWindow* parent, const wxString& url)
+{
+    if (OpenClientURL(url))
+        return;
+    wxMessageBox(wxString::Format(_("The link %s was not opened.\nOnly web addresses (http and https) are opened, in "
+                                    "the default web browser. The log file tells more."),
+                                  url),
+                 _("Paxmere - Notification"), wxOK | wxICON_INFORMATION, parent);
+}
+
 // The notice's HTML comes from a project's server: nothing it names is loaded (local files included), and a
 // clicked link goes to the browser when it is a web address, never into this view.
 class CNotificationHtmlWindow : public wxHtmlWindow
@@ -38,7 +50,7 @@ public:
 
     wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType, const wxString&, wxString*) const override { return wxHTML_BLOCK; }
 
-    void OnLinkClicked(const wxHtmlLinkInfo& link) override { OpenClientURL(link.GetHref()); }
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override { OpenNoticeLink(GetParent(), link.GetHref()); }
 };
 } // namespace
 
@@ -145,5 +157,5 @@ void CDlgNotification::OnNotificationUpdate(CPXCNotificationEvent&)
 
 void CDlgNotification::OnLinkClicked(wxHyperlinkEvent& event)
 {
-    OpenClientURL(event.GetURL());
+    OpenNoticeLink(this, event.GetURL());
 }

@@ -365,9 +365,16 @@ TEST_F(NotificationsTest, TheViewerLoadsNothingTheNoticeNamesAndOpensOnlyWebLink
     EXPECT_TRUE(view.ToText().StartsWith("First line\nSecond line\nThird")) << view.ToText();
 
     const wxString shown = view.ToText();
-    view.OnLinkClicked(wxHtmlLinkInfo("file:///etc/passwd"));
-    viewer.GetLink()->SendEvent(); // the link control's own address, file:///etc/hosts
-    PumpPending();
+    {
+        CModalDialogHook told(wxID_OK);
+        view.OnLinkClicked(wxHtmlLinkInfo("file:///etc/passwd"));
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/passwd was not opened."))
+            << told.GetLastMessage();
+        viewer.GetLink()->SendEvent(); // the link control's own address
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/hosts was not opened."));
+        EXPECT_EQ(2, told.GetCount());
+        PumpPending();
+    }
     EXPECT_EQ(shown, view.ToText()) << "the view followed a link";
     EXPECT_TRUE(view.GetOpenedPage().empty());
     EXPECT_FALSE(wxFileExists(record));
