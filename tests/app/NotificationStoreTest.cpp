@@ -124,6 +124,9 @@ protected:
              {DaysFromToday(-46), wxString("archive"), DaysFromToday(-45), DaysFromToday(-44), wxString("2026-13-01"),
               DaysFromToday(0), DaysFromToday(1), wxString("1999-01-01x")})
             text += "[NotificationsDB/" + name + "/https:--p.example-n]\nRead=1\n";
+        // As the settings file spells a link with a query and a fragment.
+        text +=
+            "[NotificationsDB/" + DaysFromToday(-46) + "/https\\:--p.example-f.php\\?id\\=7\\&x\\=y\\#12]\nRead=1\n";
         WriteSettingsFile(*m_environment, text);
         CProgramTest::SetUp();
         ASSERT_NE(nullptr, WaitForMainWindow());
@@ -153,6 +156,10 @@ TEST_F(NotificationStoreTest, StartPrunesDatesOlderThan45DaysAndLeavesOtherNames
     Config().EnumerateGroups("NotificationsDB", "", groups);
     for (const auto& c : cases)
         EXPECT_EQ(c.kept, groups.Index(c.name) != wxNOT_FOUND) << c.name;
+    ExitProgram();
+    const wxString file = ReadTextFile(CConfigManager::GetSettingsFilePath());
+    EXPECT_FALSE(file.Contains(DaysFromToday(-46))) << file;
+    EXPECT_TRUE(file.Contains("[NotificationsDB/archive/")) << file;
 }
 
 TEST_F(NotificationStoreTest, MarksAreStoredByKeyAndRaiseOneUpdateExceptForClientAndScheduler)
@@ -201,5 +208,24 @@ TEST_F(NotificationStoreTest, MarksAreStoredByKeyAndRaiseOneUpdateExceptForClien
     EXPECT_EQ(3, counter.count) << "every mark raises its update, changed or not";
 
     CPXCClient::GetEventManager()->Unregister(&counter, wxEVT_PXC_NOTIFICATION_UPDATE, host);
+}
+
+TEST_F(NotificationStoreTest, MarksOfLinksWithQueriesAndFragmentsSurviveInTheSettingsFile)
+{
+    const wxDateTime created = wxDateTime::Now(); // young enough to outlive the start's pruning
+    const wxString links[] = {"https://p.example/forum_thread.php?id=7&nowrap=true#12", "https://p.example/[a] b;c",
+                              "https://p.example/%41=1"};
+    for (const wxString& link : links)
+        Store().MarkNotificationRead(Notice(created, link), true);
+    ExitProgram();
+    CProgramTest::SetUp();
+    for (const wxString& link : links)
+    {
+        long read = 0;
+        EXPECT_TRUE(Store().ReadNotificationValue(CNotificationManager::GetNotificationKey(Notice(created, link)),
+                                                  "Read", read))
+            << link;
+        EXPECT_EQ(1, read) << link;
+    }
 }
 } // namespace
