@@ -16,6 +16,7 @@
 #include "app/LogManager.h"
 #include "app/OpenFileLimit.h"
 #include "app/SkinManager.h"
+#include "dialogs/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
@@ -25,6 +26,7 @@ bool CBOINCGUIApp::OnInit()
     wxLogTrace("Function Start/End", "CBOINCGUIApp::OnInit - Function Begin");
     m_configManager = nullptr;
     m_logManager = nullptr;
+    m_notificationManager = nullptr;
     m_skinManager = nullptr;
     m_client = nullptr;
     m_frame = nullptr;
@@ -63,6 +65,7 @@ bool CBOINCGUIApp::OnInit()
     else
         wxLogMessage("No local core client.");
 
+    m_notificationManager = new CNotificationManager();
     m_skinManager = new CSkinManager();
     m_client = new CPXCClient();
     CPXCClient::GetClientState()->DetectLocalHostNames();
@@ -81,6 +84,8 @@ int CBOINCGUIApp::OnExit()
     m_client = nullptr;
     delete m_skinManager;
     m_skinManager = nullptr;
+    delete m_notificationManager;
+    m_notificationManager = nullptr;
     m_frame = nullptr;
     wxApp::OnExit();
     // Last, so that everything before may still save settings; deleting it writes them out.

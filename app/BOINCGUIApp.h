@@ -5,6 +5,7 @@
 class CConfigManager;
 class CInterface;
 class CLogManager;
+class CNotificationManager;
 class CPXCClient;
 class CSkinManager;
 
@@ -22,12 +23,14 @@ public:
 
     CConfigManager* GetConfigManager() const { return m_configManager; }
     CSkinManager* GetSkinManager() const { return m_skinManager; }
+    CNotificationManager* GetNotificationManager() const { return m_notificationManager; }
     // Empty when this computer has no local core client.
     const wxString& GetBOINCDataDirectory() const { return m_boincDataDirectory; }
 
 private:
     CConfigManager* m_configManager = nullptr; // owned by the toolkit once installed
     CLogManager* m_logManager = nullptr;       // owned by the toolkit once installed
+    CNotificationManager* m_notificationManager = nullptr;
     CSkinManager* m_skinManager = nullptr;
     CPXCClient* m_client = nullptr;
     CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes

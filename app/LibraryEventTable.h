@@ -28,3 +28,7 @@ typedef void (wxEvtHandler::*CPXCMessageEventFunction)(CPXCMessageEvent&);
 typedef void (wxEvtHandler::*CPXCProjectEventFunction)(CPXCProjectEvent&);
 #define PXCProjectEventHandler(func) wxEVENT_HANDLER_CAST(CPXCProjectEventFunction, func)
 #define EVT_PXC_PROJECT(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCProjectEventHandler(func))
+
+typedef void (wxEvtHandler::*CPXCNotificationEventFunction)(CPXCNotificationEvent&);
+#define PXCNotificationEventHandler(func) wxEVENT_HANDLER_CAST(CPXCNotificationEventFunction, func)
+#define EVT_PXC_NOTIFICATION(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCNotificationEventHandler(func))

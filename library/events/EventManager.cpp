@@ -111,6 +111,25 @@ bool CEventManager::Fire(wxEventType type, PXCHOST host, const CObject* object)
     return matched;
 }
 
+bool CEventManager::FireNotificationUpdate(const CPXCNotificationEventData& notice)
+{
+    if (m_shuttingDown)
+        return false;
+
+    const PXCHOST host = notice.GetHostHandle();
+    const void* object = notice.GetNotificationHandle();
+    bool matched = false;
+    wxCriticalSectionLocker lock(m_registrationsLock);
+    for (const CRegistration& r : m_registrations)
+    {
+        if (r.type != wxEVT_PXC_NOTIFICATION_UPDATE || (r.host && r.host != host) || (r.object && r.object != object))
+            continue;
+        matched = true;
+        wxQueueEvent(r.handler, new CPXCNotificationEvent(wxEVT_PXC_NOTIFICATION_UPDATE, notice));
+    }
+    return matched;
+}
+
 std::vector<CEventManager::CFiredEvent> CEventManager::TakeFiredEvents()
 {
     std::vector<CFiredEvent> taken;

@@ -10,6 +10,7 @@
 #include "library/client/PXCTypes.h"
 
 class CObject;
+class CPXCNotificationEventData;
 
 // Keeps the windows' registrations and queues each fired event to the matching windows
 // through the toolkit's pending-event queue, so handlers run on the GUI thread only.
@@ -30,6 +31,9 @@ public:
     // 0 when at least one registration of the calling thread was removed, else 1.
     int Unregister(wxEvtHandler* handler, wxEventType type, PXCHOST host = nullptr, const void* object = nullptr);
     bool Fire(wxEventType type, PXCHOST host, const CObject* object);
+    // Raises a notice's UPDATE for a change the program made itself (its read and deleted marks), from the
+    // record's handle chain alone: the notice's object is not touched, it may be gone already.
+    bool FireNotificationUpdate(const CPXCNotificationEventData& notice);
     std::vector<CFiredEvent> TakeFiredEvents();
     // From now on Fire raises and records nothing: the library is being torn down.
     void SetShuttingDown() { m_shuttingDown = true; }

@@ -212,6 +212,31 @@ TEST_F(SimulatedCoreClientTest, MessagesAndNoticesComeAfterTheRequestedSequenceN
               std::set<std::string>(categories.begin(), categories.end()));
 }
 
+TEST_F(SimulatedCoreClientTest, AddedNoticesComeNextAndARemovalRenumbersOnce)
+{
+    Start();
+    auto client = Authorized();
+    const std::string all = Request("get_notices", "    <seqno>0</seqno>\n");
+    const auto before = Values(client->Call(all), "seqno");
+    CSimulatedHost::Notice notice;
+    notice.title = "Test notice";
+    notice.category = "news";
+    notice.createTime = 1765700000;
+    const int seqno = m_server->AddNotice(0, notice);
+    EXPECT_EQ(std::stoi(before.back()) + 1, seqno);
+    const std::string after = client->Call(Request("get_notices", "    <seqno>" + before.back() + "</seqno>\n"));
+    EXPECT_EQ(std::vector<std::string>{"Test notice"}, Values(after, "title"));
+    EXPECT_EQ(std::vector<std::string>{"1765700000.000000"}, Values(after, "create_time"));
+
+    ASSERT_TRUE(m_server->RemoveNotice(0, std::stoi(before.front())));
+    EXPECT_FALSE(m_server->RemoveNotice(0, std::stoi(before.front())));
+    // The client starts its numbers anew: once, then the remaining notices from the start.
+    EXPECT_EQ(std::vector<std::string>{"-1"}, Values(client->Call(all), "seqno"));
+    const auto remaining = Values(client->Call(all), "seqno");
+    EXPECT_EQ(before.size(), remaining.size());
+    EXPECT_EQ(m_server->GetNotices(0).size(), remaining.size());
+}
+
 TEST_F(SimulatedCoreClientTest, RunAndNetworkModesChangeStatusTasksAndTransfers)
 {
     Start();

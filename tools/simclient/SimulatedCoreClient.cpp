@@ -421,6 +421,8 @@ void CSimulatedCoreClient::Answer(Connection& connection, std::string_view reque
             WriteCcStatusReply(m_reply, host);
         else if (tag == "get_messages")
             WriteMessagesReply(m_reply, host, ElementLong(request, "seqno"));
+        else if (tag == "get_notices" && slot.model->TakeNoticesRenumbered())
+            m_reply += "<notices>\n<notice>\n   <seqno>-1</seqno>\n</notice>\n</notices>\n";
         else if (tag == "get_notices")
             WriteNoticesReply(m_reply, host, ElementLong(request, "seqno"));
         else if (tag == "get_all_projects_list")
@@ -662,4 +664,23 @@ void CSimulatedCoreClient::AddCatalogProject(int host)
     std::lock_guard<std::mutex> lock(m_lock);
     if (host >= 0 && size_t(host) < m_hosts.size())
         m_hosts[size_t(host)]->model->AddCatalogProject();
+}
+
+int CSimulatedCoreClient::AddNotice(int host, CSimulatedHost::Notice notice)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_hosts.at(size_t(host))->model->PostNotice(std::move(notice));
+}
+
+bool CSimulatedCoreClient::RemoveNotice(int host, int seqno)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    return m_hosts.at(size_t(host))->model->RemoveNotice(seqno);
+}
+
+std::vector<CSimulatedHost::Notice> CSimulatedCoreClient::GetNotices(int host) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto& notices = m_hosts.at(size_t(host))->model->GetNotices();
+    return {notices.begin(), notices.end()};
 }

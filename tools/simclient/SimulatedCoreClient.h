@@ -48,6 +48,10 @@ public:
     // The host's transfers: file name and the name of the result it belongs to.
     std::vector<std::pair<std::string, std::string>> GetTransfers(int host) const;
     int GetRequestCount(int host, const std::string& tag) const;
+    // Notices: the new one's number is returned; after a removal the host renumbers its notices.
+    int AddNotice(int host, CSimulatedHost::Notice notice);
+    bool RemoveNotice(int host, int seqno);
+    std::vector<CSimulatedHost::Notice> GetNotices(int host) const;
 
     // Event log hooks: a message now, its project element holding `project` as given (a name, a URL or empty).
     void AddMessage(int host, const std::string& project, int priority, const std::string& body);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -647,6 +648,32 @@ void CSimulatedHost::AddNotice(std::string title, std::string description, std::
     notice.createTime = m_now - m_random.Uniform(0, kDay);
     notice.arrivalTime = m_now;
     m_notices.push_back(std::move(notice));
+}
+
+int CSimulatedHost::PostNotice(Notice notice)
+{
+    if (m_notices.size() >= kMaxNotices)
+        m_notices.pop_front();
+    notice.seqno = m_nextNotice++;
+    notice.arrivalTime = m_now;
+    m_notices.push_back(std::move(notice));
+    return m_notices.back().seqno;
+}
+
+bool CSimulatedHost::RemoveNotice(int seqno)
+{
+    const auto found =
+        std::find_if(m_notices.begin(), m_notices.end(), [seqno](const Notice& n) { return n.seqno == seqno; });
+    if (found == m_notices.end())
+        return false;
+    m_notices.erase(found);
+    m_noticesRenumbered = true;
+    return true;
+}
+
+bool CSimulatedHost::TakeNoticesRenumbered()
+{
+    return std::exchange(m_noticesRenumbered, false);
 }
 
 void CSimulatedHost::AddNewsNotice()

@@ -213,6 +213,11 @@ public:
     bool RemoveProject(std::string_view url);
     // Attaches the first project of the catalogue that is not attached yet, with no work; false when there is none.
     bool AddCatalogProject();
+    // Notices for tests: a new one keeps its fields and creation time and gets the next number, which is
+    // returned. Removing one makes the next get_notices tell the client that the numbers start anew.
+    int PostNotice(Notice notice);
+    bool RemoveNotice(int seqno);
+    bool TakeNoticesRenumbered();
 
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }
@@ -277,6 +282,7 @@ private:
     std::string m_attachName;
     int m_attachPollsLeft = 0;
     int m_attachResult = 0;
+    bool m_noticesRenumbered = false;
 };
 
 // The static catalogue behind get_all_projects_list; attached projects are taken from it.

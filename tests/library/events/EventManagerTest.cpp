@@ -7,6 +7,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCNotification.h"
 #include "library/client/TaskInstance.h"
 #include "library/events/EventManager.h"
 #include "tests/library/EventRecorder.h"
@@ -109,6 +110,33 @@ TEST_F(EventManagerTest, UnregisterOnlyFromTheRegisteringThread)
     EXPECT_EQ(0, Events().Unregister(&recorder, wxEVT_PXC_HOST_UPDATE));
     EXPECT_EQ(1, Events().Unregister(&recorder, wxEVT_PXC_HOST_UPDATE));
     EXPECT_FALSE(Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostA, nullptr));
+}
+
+TEST_F(EventManagerTest, ANoticesUpdateIsRaisedFromItsRecordAlone)
+{
+    // Handles that name no object: only the record's chain is used.
+    const auto notice = reinterpret_cast<PXCNOTIFICATION>(uintptr_t(0x1000));
+    const auto other = reinterpret_cast<PXCNOTIFICATION>(uintptr_t(0x2000));
+    CEventRecorder hostA, noticeOnly, hostB;
+    Events().Register(&hostA, wxEVT_PXC_NOTIFICATION_UPDATE, m_hostA);
+    Events().Register(&noticeOnly, wxEVT_PXC_NOTIFICATION_UPDATE, m_hostA, other);
+    Events().Register(&hostB, wxEVT_PXC_NOTIFICATION_UPDATE, m_hostB);
+
+    CPXCNotification record;
+    record.SetHostHandle(m_hostA);
+    record.SetNotificationHandle(notice);
+    EXPECT_TRUE(Events().FireNotificationUpdate(record));
+    const auto& received = hostA.Drain();
+    ASSERT_EQ(1u, received.size());
+    EXPECT_EQ(wxEVT_PXC_NOTIFICATION_UPDATE, received[0].type);
+    EXPECT_EQ(m_hostA, received[0].host);
+    EXPECT_EQ(static_cast<const void*>(notice), received[0].object);
+    EXPECT_TRUE(noticeOnly.Drain().empty());
+    EXPECT_TRUE(hostB.Drain().empty());
+
+    Events().SetShuttingDown();
+    EXPECT_FALSE(Events().FireNotificationUpdate(record));
+    EXPECT_EQ(1u, hostA.Drain().size());
 }
 
 TEST_F(EventManagerTest, NothingIsRaisedWhileShuttingDown)

@@ -1,0 +1,36 @@
+#include "dialogs/DlgNotifications.h"
+
+#include <wx/bookctrl.h>
+#include <wx/intl.h>
+
+#include "app/WindowGeometry.h"
+#include "dialogs/NotificationsGarbagePanel.h"
+#include "dialogs/NotificationsInboxPanel.h"
+
+namespace
+{
+constexpr wxWindowID ID_DLGNOTIFICATIONS = 10000;
+const wxString GEOMETRY_GROUP = "Notifications";
+} // namespace
+
+CDlgNotifications::CDlgNotifications(PXCHOST host) : m_host(host)
+{
+    const wxRect geometry = LoadWindowGeometry(GEOMETRY_GROUP, wxRect(GetScreenSize().x - 830, 30, 800, 600));
+    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
+    Create(nullptr, ID_DLGNOTIFICATIONS, _("Paxmere - Notifications"), geometry.GetPosition(), geometry.GetSize(),
+           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
+    CreateButtons(wxOK);
+    m_inbox = new CNotificationsInboxPanel(GetBookCtrl(), m_host);
+    GetBookCtrl()->AddPage(m_inbox, _("Inbox"));
+    m_deletedItems = new CNotificationsGarbagePanel(GetBookCtrl(), m_host);
+    GetBookCtrl()->AddPage(m_deletedItems, _("Deleted Items"));
+    // Fitting gives the smallest size; the user's own place and size then win over it.
+    LayoutDialog(0);
+    SetClientSize(geometry.GetSize());
+    Move(geometry.GetPosition());
+}
+
+CDlgNotifications::~CDlgNotifications()
+{
+    SaveWindowGeometry(GEOMETRY_GROUP, *this);
+}

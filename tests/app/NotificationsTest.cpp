@@ -1,0 +1,433 @@
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/ffile.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/html/htmlwin.h>
+#include <wx/hyperlink.h>
+#include <wx/generic/hyperlink.h>
+#include <wx/image.h>
+#include <wx/listctrl.h>
+
+#include "app/BOINCGUIApp.h"
+#include "app/ClientPage.h"
+#include "app/ConfigManager.h"
+#include "app/DisplayFormat.h"
+#include "app/Interface.h"
+#include "app/WindowGeometry.h"
+#include "dialogs/DlgNotification.h"
+#include "dialogs/DlgNotifications.h"
+#include "dialogs/NotificationManager.h"
+#include "dialogs/NotificationsGarbagePanel.h"
+#include "dialogs/NotificationsInboxPanel.h"
+#include "library/client/ClientState.h"
+#include "library/client/LibraryTiming.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCNotification.h"
+#include "tests/app/GuiTestHarness.h"
+#include "tests/app/MainWindowSupport.h"
+#include "tests/app/TransferPageSupport.h"
+#include "tools/simclient/SimulatedCoreClient.h"
+#include "widgets/WidgetBitmapButton.h"
+#include "widgets/WidgetNews.h"
+
+namespace
+{
+const std::string kPassword = "sim-password";
+
+long FindRow(const wxListCtrl& list, const wxString& title)
+{
+    for (long row = 0; row < list.GetItemCount(); ++row)
+    {
+        if (list.GetItemText(row, 2) == title)
+            return row;
+    }
+    return -1;
+}
+
+std::vector<wxString> Titles(const wxListCtrl& list)
+{
+    std::vector<wxString> titles;
+    for (long row = 0; row < list.GetItemCount(); ++row)
+        titles.push_back(list.GetItemText(row, 2));
+    return titles;
+}
+
+bool IsBold(const wxListCtrl& list, long row)
+{
+    return list.GetItemFont(row).GetWeight() == wxFONTWEIGHT_BOLD;
+}
+
+void Select(wxListCtrl& list, long row)
+{
+    list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    PumpPending();
+}
+
+TEST(PrepareNotificationHtmlTest, LineBreaksAndTranslationMarkers)
+{
+    const struct
+    {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"one\r\ntwo\nthree", "one<BR>two<BR>three"},
+        {"_(\"Hello\") and again _(\"Hello\")!", "Hello and again Hello!"},
+        {"_(\"first\") then _(\"open", "first then _(\"open"},
+        {"no marker\") here", "no marker\") here"},
+        {"_(\"\")x", "x"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, PrepareNotificationHtml(c.text)) << c.text;
+}
+
+// The program connected at start-up to one simulated host whose simulation is frozen; besides its own
+// notices (a client one, a scheduler one and a news item per project) the host reports two of the test's.
+class NotificationsTest : public CProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        SimulatedCoreClientOptions options;
+        options.password = kPassword;
+        m_sim = std::make_unique<CSimulatedCoreClient>(options);
+        m_sim->SetFrozen(true);
+        const double now = double(wxDateTime::Now().GetTicks());
+        m_maintenance = AddNotice("Maintenance tonight", "news", "https://alpha.example/forum/7", now - 600);
+        AddNotice("Quota & limits", "Scheduler", "https://alpha.example/quota", now - 1200);
+        m_sim->Start();
+        CLibraryTiming timing;
+        timing.passMs = 100;
+        CLibraryTiming::Set(timing);
+        WriteSettingsFile(*m_environment,
+                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
+        StartProgram();
+    }
+
+    void TearDown() override
+    {
+        CProgramTest::TearDown();
+        CLibraryTiming::Set({});
+        m_sim.reset();
+    }
+
+    void StartProgram()
+    {
+        CProgramTest::SetUp();
+        CInterface* window = WaitForMainWindow();
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
+        m_page = FindClientPage(*window, "127.0.0.1");
+        ASSERT_NE(nullptr, m_page);
+        m_news = m_page->GetNews();
+        ASSERT_NE(nullptr, m_news);
+    }
+
+    int AddNotice(const std::string& title, const std::string& category, const std::string& link, double created,
+                  const std::string& description = "")
+    {
+        CSimulatedHost::Notice notice;
+        notice.title = title;
+        notice.category = category;
+        notice.link = link;
+        notice.projectName = "Alpha";
+        notice.description = description.empty() ? "<p>" + title + "</p>" : description;
+        notice.createTime = created;
+        return m_sim->AddNotice(0, notice);
+    }
+
+    bool WaitForCounts(int notices, int news)
+    {
+        return PumpUntil([&] { return m_news->GetNoticesCount() == notices && m_news->GetNewsCount() == news; });
+    }
+
+    // The library's record of the host's notice with this title.
+    CPXCNotification FindNotice(const wxString& title) const
+    {
+        CClientState* state = CPXCClient::GetClientState();
+        std::vector<PXCNOTIFICATION> handles;
+        state->EnumerateNotifications(handles, m_page->GetHost(), 0);
+        for (PXCNOTIFICATION handle : handles)
+        {
+            CPXCNotification notice;
+            if (state->GetNotification(handle, &notice) == PXCERR_SUCCESS &&
+                DecodeClientText(notice.GetTitle()) == title)
+                return notice;
+        }
+        ADD_FAILURE() << "no notice " << title;
+        return {};
+    }
+
+    static CNotificationManager& Store() { return *wxGetApp().GetNotificationManager(); }
+
+    std::unique_ptr<CSimulatedCoreClient> m_sim;
+    CClientPage* m_page = nullptr;
+    CWidgetNews* m_news = nullptr;
+    int m_maintenance = 0;
+};
+
+TEST_F(NotificationsTest, NewsCountersFollowTheNoticesAndTheMarks)
+{
+    // Client and scheduler notices; the rest, "Scheduler" with a capital among them, is news.
+    ASSERT_TRUE(WaitForCounts(2, 5)) << m_news->GetNoticesCount() << " " << m_news->GetNewsCount();
+
+    const CPXCNotification maintenance = FindNotice("Maintenance tonight");
+    Store().MarkNotificationRead(maintenance, true);
+    EXPECT_TRUE(WaitForCounts(2, 4));
+    Store().MarkNotificationRead(maintenance, false);
+    EXPECT_TRUE(WaitForCounts(2, 5));
+    Store().MarkNotificationDeleted(maintenance, true);
+    EXPECT_TRUE(WaitForCounts(2, 4));
+
+    // The client's own notices keep no marks: they count while the client reports them.
+    Store().MarkNotificationRead(FindNotice("Notice from BOINC"), true);
+    PumpPending();
+    EXPECT_EQ(2, m_news->GetNoticesCount());
+    const int added = AddNotice("Internet access needed", "client", "", double(wxDateTime::Now().GetTicks()));
+    EXPECT_TRUE(WaitForCounts(3, 4));
+    m_sim->RemoveNotice(0, added);
+    EXPECT_TRUE(WaitForCounts(2, 4));
+
+    CModalDialogHook hook(wxID_OK);
+    ClickButton(*m_news->GetViewDetailsButton());
+    EXPECT_EQ(1, hook.GetCount());
+    EXPECT_EQ("Paxmere - Notifications", hook.GetLastTitle());
+}
+
+TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
+{
+    ASSERT_TRUE(WaitForCounts(2, 5));
+    CDlgNotifications dialog(m_page->GetHost());
+    EXPECT_EQ("Paxmere - Notifications", dialog.GetTitle());
+    CNotificationsInboxPanel& inbox = *dialog.GetInbox();
+    CNotificationsGarbagePanel& deleted = *dialog.GetDeletedItems();
+    wxListCtrl& inboxList = *inbox.GetList();
+    wxListCtrl& deletedList = *deleted.GetList();
+    ASSERT_EQ(7, inboxList.GetItemCount());
+    EXPECT_EQ(0, deletedList.GetItemCount());
+    EXPECT_FALSE(deleted.GetOpenButton()->IsEnabled());
+    EXPECT_FALSE(deleted.GetUndeleteButton()->IsEnabled());
+
+    // Newest first; client and scheduler notices red, all bold while unread.
+    wxLongLong previous = wxLongLong(std::numeric_limits<long long>::max());
+    for (long row = 0; row < inboxList.GetItemCount(); ++row)
+    {
+        const CPXCNotification notice = FindNotice(inboxList.GetItemText(row, 2));
+        EXPECT_LE(notice.GetCreateTime().GetValue(), previous) << row;
+        previous = notice.GetCreateTime().GetValue();
+        const bool red = notice.GetCategory() == "client" || notice.GetCategory() == "scheduler";
+        EXPECT_EQ(red ? *wxRED : *wxBLACK, inboxList.GetItemTextColour(row)) << notice.GetTitle();
+        EXPECT_TRUE(IsBold(inboxList, row)) << notice.GetTitle();
+    }
+    EXPECT_EQ("Quota & limits", inboxList.GetItemText(FindRow(inboxList, "Quota & limits"), 2));
+
+    // Read and unread swap the font and the buttons.
+    Select(inboxList, FindRow(inboxList, "Maintenance tonight"));
+    EXPECT_TRUE(inbox.GetMarkReadButton()->IsShown());
+    EXPECT_FALSE(inbox.GetMarkUnreadButton()->IsShown());
+    ClickButton(*inbox.GetMarkReadButton());
+    ASSERT_TRUE(PumpUntil([&] { return !IsBold(inboxList, FindRow(inboxList, "Maintenance tonight")); }));
+    EXPECT_FALSE(inbox.GetMarkReadButton()->IsShown());
+    EXPECT_TRUE(inbox.GetMarkUnreadButton()->IsShown() && inbox.GetMarkUnreadButton()->IsEnabled());
+    ClickButton(*inbox.GetMarkUnreadButton());
+    ASSERT_TRUE(PumpUntil([&] { return IsBold(inboxList, FindRow(inboxList, "Maintenance tonight")); }));
+    EXPECT_TRUE(inbox.GetMarkReadButton()->IsShown());
+
+    // Delete moves the row to the deleted items, Undelete back.
+    ClickButton(*inbox.GetDeleteButton());
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(deletedList, "Maintenance tonight") >= 0; }));
+    EXPECT_EQ(-1, FindRow(inboxList, "Maintenance tonight"));
+    EXPECT_EQ(6, inboxList.GetItemCount());
+    Select(deletedList, FindRow(deletedList, "Maintenance tonight"));
+    EXPECT_TRUE(deleted.GetUndeleteButton()->IsEnabled());
+    ClickButton(*deleted.GetUndeleteButton());
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Maintenance tonight") >= 0; }));
+    EXPECT_EQ(0, deletedList.GetItemCount());
+
+    // The client's notices stay bold and in the inbox whatever the user does.
+    Select(inboxList, FindRow(inboxList, "Notice from BOINC"));
+    ClickButton(*inbox.GetMarkReadButton());
+    ClickButton(*inbox.GetDeleteButton());
+    PumpPending();
+    const long client = FindRow(inboxList, "Notice from BOINC");
+    ASSERT_GE(client, 0);
+    EXPECT_TRUE(IsBold(inboxList, client));
+    EXPECT_EQ(0, deletedList.GetItemCount());
+
+    // Notices the client adds and removes come and go; when it renumbers them, every row is replaced once, on
+    // its page.
+    Store().MarkNotificationDeleted(FindNotice("Quota & limits"), true);
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(deletedList, "Quota & limits") >= 0; }));
+    const int added =
+        AddNotice("Fresh news", "news", "https://alpha.example/fresh", double(wxDateTime::Now().GetTicks()));
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Fresh news") >= 0; }));
+    EXPECT_EQ(7, inboxList.GetItemCount());
+    m_sim->RemoveNotice(0, added);
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Fresh news") < 0 && inboxList.GetItemCount() == 6; }))
+        << ::testing::PrintToString(Titles(inboxList));
+    PumpPending();
+    EXPECT_EQ(6, inboxList.GetItemCount()) << ::testing::PrintToString(Titles(inboxList));
+    EXPECT_EQ(std::vector<wxString>{"Quota & limits"}, Titles(deletedList));
+}
+
+TEST_F(NotificationsTest, OpeningADeletedNoticeShowsItAndMarksItReadWhereItIs)
+{
+    ASSERT_TRUE(WaitForCounts(2, 5));
+    Store().MarkNotificationDeleted(FindNotice("Maintenance tonight"), true);
+    ASSERT_TRUE(WaitForCounts(2, 4));
+    CDlgNotifications dialog(m_page->GetHost());
+    wxListCtrl& deletedList = *dialog.GetDeletedItems()->GetList();
+    ASSERT_EQ(std::vector<wxString>{"Maintenance tonight"}, Titles(deletedList));
+    EXPECT_TRUE(deletedList.GetItemState(0, wxLIST_STATE_SELECTED)) << "the first row is selected";
+
+    wxString project, subject, link, text;
+    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+        [&](wxDialog& shown)
+        {
+            auto& viewer = dynamic_cast<CDlgNotification&>(shown);
+            EXPECT_EQ("Paxmere - Notification", viewer.GetTitle());
+            project = DialogValue(viewer, "Project:");
+            subject = DialogValue(viewer, "Subject:");
+            link = viewer.GetLink()->GetURL();
+            text = viewer.GetHtmlWindow()->ToText();
+        }));
+    ClickButton(*dialog.GetDeletedItems()->GetOpenButton());
+    EXPECT_EQ(1, hook.GetCount());
+    EXPECT_EQ("Alpha", project);
+    EXPECT_EQ("Maintenance tonight", subject);
+    EXPECT_EQ("https://alpha.example/forum/7", link);
+    EXPECT_EQ("Maintenance tonight", text.Strip(wxString::both));
+
+    long read = 0;
+    Store().ReadNotificationValue(CNotificationManager::GetNotificationKey(FindNotice("Maintenance tonight")), "Read",
+                                  read);
+    EXPECT_EQ(1, read);
+    PumpPending();
+    EXPECT_EQ(std::vector<wxString>{"Maintenance tonight"}, Titles(deletedList));
+}
+
+TEST_F(NotificationsTest, MarksSurviveARestartOfTheProgram)
+{
+    ASSERT_TRUE(WaitForCounts(2, 5));
+    Store().MarkNotificationRead(FindNotice("Maintenance tonight"), true);
+    Store().MarkNotificationDeleted(FindNotice("Quota & limits"), true);
+    ASSERT_TRUE(WaitForCounts(2, 3));
+
+    ExitProgram();
+    StartProgram();
+    ASSERT_TRUE(WaitForCounts(2, 3));
+    CDlgNotifications dialog(m_page->GetHost());
+    wxListCtrl& inboxList = *dialog.GetInbox()->GetList();
+    const long maintenance = FindRow(inboxList, "Maintenance tonight");
+    ASSERT_GE(maintenance, 0);
+    EXPECT_FALSE(IsBold(inboxList, maintenance));
+    EXPECT_EQ(-1, FindRow(inboxList, "Quota & limits"));
+    EXPECT_EQ(std::vector<wxString>{"Quota & limits"}, Titles(*dialog.GetDeletedItems()->GetList()));
+}
+
+TEST_F(NotificationsTest, TheViewerLoadsNothingTheNoticeNamesAndOpensOnlyWebLinks)
+{
+    // A browser that records what it was asked to open.
+    const wxString bin = m_environment->GetRoot() + "/bin";
+    const wxString record = m_environment->GetRoot() + "/record";
+    wxFileName::Mkdir(bin, 0700, wxPATH_MKDIR_FULL);
+    {
+        wxFFile script(bin + "/xdg-open", "w");
+        script.Write("#!/bin/sh\necho \"$@\" >> '" + record + "'\n");
+    }
+    wxFileName(bin + "/xdg-open").SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+    m_environment->SetVariable("PATH", bin + ":/usr/bin:/bin");
+
+    const wxString picture = m_environment->GetRoot() + "/picture.png";
+    ASSERT_TRUE(wxImage(400, 400).SaveFile(picture, wxBITMAP_TYPE_PNG));
+    const std::string html =
+        "First line\r\nSecond line\nThird <img src=\"file://" + picture.ToStdString() +
+        "\"> <a href=\"file:///etc/passwd\">local</a> <a href=\"https://alpha.example/read\">web</a>";
+    AddNotice("Links", "news", "file:///etc/hosts", double(wxDateTime::Now().GetTicks()), html);
+    ASSERT_TRUE(WaitForCounts(2, 6));
+    const CPXCNotification notice = FindNotice("Links");
+
+    // The picture is there to be loaded: a plain view shows it.
+    {
+        wxHtmlWindow plain(m_page);
+        plain.SetPage(PrepareNotificationHtml(notice.GetDescription()));
+        ASSERT_GE(plain.GetInternalRepresentation()->GetHeight(), 400);
+    }
+
+    CDlgNotification viewer(m_page->GetHost(), notice.GetNotificationHandle());
+    wxHtmlWindow& view = *viewer.GetHtmlWindow();
+    EXPECT_LT(view.GetInternalRepresentation()->GetHeight(), 400) << "the local picture was loaded";
+    EXPECT_TRUE(view.ToText().StartsWith("First line\nSecond line\nThird")) << view.ToText();
+
+    const wxString shown = view.ToText();
+    {
+        CModalDialogHook told(wxID_OK);
+        view.OnLinkClicked(wxHtmlLinkInfo("file:///etc/passwd"));
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/passwd was not opened."))
+            << told.GetLastMessage();
+        viewer.GetLink()->SendEvent(); // the link control's own address
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/hosts was not opened."));
+        EXPECT_EQ(2, told.GetCount());
+        PumpPending();
+    }
+    EXPECT_EQ(shown, view.ToText()) << "the view followed a link";
+    EXPECT_TRUE(view.GetOpenedPage().empty());
+    EXPECT_FALSE(wxFileExists(record));
+
+    view.OnLinkClicked(wxHtmlLinkInfo("https://alpha.example/read"));
+    viewer.GetLink()->SetURL("http://alpha.example/news");
+    viewer.GetLink()->SendEvent();
+    // Each opens on its own: in either order.
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            const wxString opened = ReadTextFile(record);
+            return opened.length() == wxString("https://alpha.example/read\nhttp://alpha.example/news\n").length() &&
+                   opened.Contains("https://alpha.example/read\n") && opened.Contains("http://alpha.example/news\n");
+        },
+        std::chrono::seconds(10)))
+        << ReadTextFile(record);
+    EXPECT_EQ(shown, view.ToText());
+}
+
+TEST_F(NotificationsTest, TheDialogOpensWhereTheUserLeftItKeptOnTheScreen)
+{
+    const wxSize screen = GetScreenSize();
+    const struct
+    {
+        wxRect saved;
+        wxPoint expected;
+    } cases[] = {
+        {wxRect(100, 120, 900, 600), wxPoint(100, 120)},
+        {wxRect(-5, 40, 900, 600), wxPoint(30, 40)},
+        {wxRect(100, screen.y - 300, 900, 600), wxPoint(100, screen.y - 600 - 30)},
+        {wxRect(screen.x - 100, -8, 900, 600), wxPoint(screen.x - 900 - 30, 30)},
+    };
+    CConfigManager& config = *wxGetApp().GetConfigManager();
+    for (const auto& c : cases)
+    {
+        config.SetConfigValue("Notifications", "", "Left", long(c.saved.x));
+        config.SetConfigValue("Notifications", "", "Top", long(c.saved.y));
+        config.SetConfigValue("Notifications", "", "Width", long(c.saved.width));
+        config.SetConfigValue("Notifications", "", "Height", long(c.saved.height));
+        wxPoint position;
+        wxSize size;
+        {
+            CDlgNotifications dialog(m_page->GetHost());
+            position = dialog.GetPosition();
+            size = dialog.GetClientSize();
+        }
+        EXPECT_EQ(c.expected, position) << c.saved.x << "," << c.saved.y;
+        EXPECT_EQ(c.saved.GetSize(), size) << c.saved.x << "," << c.saved.y;
+        long left = 0, top = 0;
+        config.GetConfigValue("Notifications", "", "Left", 0, left);
+        config.GetConfigValue("Notifications", "", "Top", 0, top);
+        EXPECT_EQ(c.expected, wxPoint(left, top)) << "written back where it was shown";
+    }
+}
+} // namespace
