@@ -18,6 +18,7 @@
 #include "app/Connections.h"
 #include "app/LocalPasswordFile.h"
 #include "app/LibraryEventTable.h"
+#include "app/PlacementKeeper.h"
 #include "app/SkinManager.h"
 #include "app/StatusPage.h"
 #include "app/WindowGeometry.h"
@@ -63,7 +64,6 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
     EVT_CLOSE(CInterface::OnClose)
     EVT_SHOW(CInterface::OnShow)
-    EVT_MOVE(CInterface::OnMove)
     EVT_COMMAND(wxID_ANY, wxEVT_INTERFACE_INIT, CInterface::OnInit)
     // Host events from the library
     EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CInterface::OnHostAdd)
@@ -81,9 +81,9 @@ CInterface::CInterface()
     m_tabImages.fill(-1);
 
     const wxRect geometry = InitialGeometry();
-    m_initialPosition = geometry.GetPosition();
     Create(nullptr, ID_FRAME, _("Paxmere-Kestrin"), geometry.GetPosition(), geometry.GetSize(), wxDEFAULT_FRAME_STYLE,
            "frame");
+    m_placement = std::make_unique<CPlacementKeeper>(*this, geometry.GetPosition());
     SetIcons(wxGetApp().GetSkinManager()->ApplicationIcons);
     CreateMenus();
     SetClientSize(geometry.GetSize()); // the saved size is the inside, below the menu bar
@@ -354,21 +354,6 @@ void CInterface::OnShow(wxShowEvent& event)
     {
         m_notebook->Show();
         m_notebook->GetParent()->Layout();
-    }
-    event.Skip();
-}
-
-void CInterface::OnMove(wxMoveEvent& event)
-{
-    // A window manager places a new window by its own policy and reports where; moved back while it does.
-    if (m_placementMoves > 0 && GetPosition() != m_initialPosition)
-    {
-        --m_placementMoves;
-        Move(m_initialPosition);
-    }
-    else
-    {
-        m_placementMoves = 0;
     }
     event.Skip();
 }

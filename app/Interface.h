@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -9,6 +10,7 @@
 #include "library/events/PXCEvent.h"
 
 class CClientPage;
+class CPlacementKeeper;
 class wxImageList;
 class wxMenuBar;
 class wxNotebook;
@@ -59,7 +61,6 @@ private:
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
     void OnShow(wxShowEvent& event);
-    void OnMove(wxMoveEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnHostAdd(CPXCHostEvent& event);
     void OnHostConnecting(CPXCHostEvent& event);
@@ -74,8 +75,7 @@ private:
     wxImageList* m_imageList = nullptr; // the notebook uses it without owning it
     std::array<int, 7> m_tabImages{};
     bool m_registered = false;
-    wxPoint m_initialPosition;
-    int m_placementMoves = 3; // moves left to undo the window manager's placement
+    std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -14,6 +14,7 @@
 
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
+#include "app/PlacementKeeper.h"
 #include "app/WindowGeometry.h"
 #include "dialogs/EventLogList.h"
 #include "library/client/ClientState.h"
@@ -56,16 +57,15 @@ wxBEGIN_EVENT_TABLE(CDlgEventLog, wxDialog)
     EVT_LIST_ITEM_SELECTED(ID_LIST, CDlgEventLog::OnSelectionChanged)
     EVT_LIST_ITEM_DESELECTED(ID_LIST, CDlgEventLog::OnSelectionChanged)
     EVT_BUTTON(wxID_OK, CDlgEventLog::OnOK)
-    EVT_MOVE(CDlgEventLog::OnMove)
 wxEND_EVENT_TABLE()
 
 CDlgEventLog::CDlgEventLog(PXCHOST host) : m_host(host)
 {
     const wxSize screen = GetScreenSize();
     const wxRect geometry = LoadWindowGeometry(GEOMETRY_GROUP, wxRect(screen.x - 830, 30, 800, 600));
-    m_position = geometry.GetPosition();
     Create(nullptr, ID_DLGEVENTLOG, _("Paxmere - Event Log"), geometry.GetPosition(), geometry.GetSize(),
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
+    m_placement = std::make_unique<CPlacementKeeper>(*this, geometry.GetPosition());
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
     CreateControls();
     // The saved size is the inside; the dialog is not fitted to its contents. Set before the list is filled,
@@ -262,20 +262,4 @@ void CDlgEventLog::OnSelectionChanged(wxListEvent&)
 void CDlgEventLog::OnOK(wxCommandEvent&)
 {
     EndModal(wxID_OK);
-}
-
-void CDlgEventLog::OnMove(wxMoveEvent& event)
-{
-    // Shown modally, it is centred on the main window, and a window manager may place it by its own policy;
-    // moved back while they do.
-    if (m_placementMoves > 0 && GetPosition() != m_position)
-    {
-        --m_placementMoves;
-        Move(m_position);
-    }
-    else
-    {
-        m_placementMoves = 0;
-    }
-    event.Skip();
 }

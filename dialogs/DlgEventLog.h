@@ -1,16 +1,18 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/dialog.h>
 
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
 class CEventLogList;
+class CPlacementKeeper;
 class CPXCMessage;
 class wxBitmapButton;
 class wxComboBox;
 class wxListEvent;
-class wxMoveEvent;
 
 // The event log of one host: its messages as they arrive, filtered by project, and copied as text.
 class CDlgEventLog : public wxDialog
@@ -37,11 +39,9 @@ private:
     void OnFilterSelected(wxCommandEvent& event);
     void OnSelectionChanged(wxListEvent& event);
     void OnOK(wxCommandEvent& event);
-    void OnMove(wxMoveEvent& event);
 
     PXCHOST m_host;
-    wxPoint m_position;       // where it opens
-    int m_placementMoves = 3; // moves left to undo the toolkit's or window manager's placement
+    std::unique_ptr<CPlacementKeeper> m_placement;
     wxBitmapButton* m_copyButton = nullptr;
     wxComboBox* m_filter = nullptr;
     CEventLogList* m_list = nullptr;

@@ -3,6 +3,7 @@
 #include <wx/bookctrl.h>
 #include <wx/intl.h>
 
+#include "app/PlacementKeeper.h"
 #include "app/WindowGeometry.h"
 #include "dialogs/NotificationsGarbagePanel.h"
 #include "dialogs/NotificationsInboxPanel.h"
@@ -28,6 +29,7 @@ CDlgNotifications::CDlgNotifications(PXCHOST host) : m_host(host)
     LayoutDialog(0);
     SetClientSize(geometry.GetSize());
     Move(geometry.GetPosition());
+    m_placement = std::make_unique<CPlacementKeeper>(*this, geometry.GetPosition());
 }
 
 CDlgNotifications::~CDlgNotifications()

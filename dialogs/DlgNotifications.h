@@ -1,10 +1,13 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/propdlg.h>
 
 #include "library/client/PXCTypes.h"
 
 class CNotificationsGarbagePanel;
+class CPlacementKeeper;
 class CNotificationsInboxPanel;
 
 // The notifications of one host: the inbox and the deleted items, at the place and size the user left them.
@@ -19,6 +22,7 @@ public:
 
 private:
     PXCHOST m_host;
+    std::unique_ptr<CPlacementKeeper> m_placement;
     CNotificationsInboxPanel* m_inbox = nullptr;
     CNotificationsGarbagePanel* m_deletedItems = nullptr;
 };

@@ -75,6 +75,8 @@ void CNotificationsPanel::CreateList(wxWindowID id)
     SetSizer(grid);
     m_list = new wxListCtrl(this, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL,
                             wxDefaultValidator, "listCtrl");
+    // Its best width is the sum of its columns, which would hold the dialog wider than the user left it.
+    m_list->SetMinSize(wxSize(300, 150));
     grid->Add(m_list, 0, wxEXPAND | wxALL, 5);
     m_buttonSizer = new wxBoxSizer(wxVERTICAL);
     grid->Add(m_buttonSizer, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);

@@ -1,3 +1,4 @@
+#include <chrono>
 #include <limits>
 #include <memory>
 #include <string>
@@ -400,34 +401,43 @@ TEST_F(NotificationsTest, TheDialogOpensWhereTheUserLeftItKeptOnTheScreen)
     const wxSize screen = GetScreenSize();
     const struct
     {
-        wxRect saved;
-        wxPoint expected;
+        const char* name;
+        wxRect saved; // empty: nothing saved
+        wxRect expected;
     } cases[] = {
-        {wxRect(100, 120, 900, 600), wxPoint(100, 120)},
-        {wxRect(-5, 40, 900, 600), wxPoint(30, 40)},
-        {wxRect(100, screen.y - 300, 900, 600), wxPoint(100, screen.y - 600 - 30)},
-        {wxRect(screen.x - 100, -8, 900, 600), wxPoint(screen.x - 900 - 30, 30)},
+        {"defaults", wxRect(), wxRect(screen.x - 830, 30, 800, 600)},
+        {"saved", wxRect(100, 120, 900, 600), wxRect(100, 120, 900, 600)},
+        {"left of the screen", wxRect(-5, 40, 900, 600), wxRect(30, 40, 900, 600)},
+        {"below the screen", wxRect(100, screen.y - 300, 900, 600), wxRect(100, screen.y - 600 - 30, 900, 600)},
+        {"right of the screen", wxRect(screen.x - 100, -8, 900, 600), wxRect(screen.x - 900 - 30, 30, 900, 600)},
     };
     CConfigManager& config = *wxGetApp().GetConfigManager();
     for (const auto& c : cases)
     {
-        config.SetConfigValue("Notifications", "", "Left", long(c.saved.x));
-        config.SetConfigValue("Notifications", "", "Top", long(c.saved.y));
-        config.SetConfigValue("Notifications", "", "Width", long(c.saved.width));
-        config.SetConfigValue("Notifications", "", "Height", long(c.saved.height));
-        wxPoint position;
-        wxSize size;
+        config.DeleteConfigGroup("Notifications", "");
+        if (!c.saved.IsEmpty())
         {
-            CDlgNotifications dialog(m_page->GetHost());
-            position = dialog.GetPosition();
-            size = dialog.GetClientSize();
+            config.SetConfigValue("Notifications", "", "Left", long(c.saved.x));
+            config.SetConfigValue("Notifications", "", "Top", long(c.saved.y));
+            config.SetConfigValue("Notifications", "", "Width", long(c.saved.width));
+            config.SetConfigValue("Notifications", "", "Height", long(c.saved.height));
         }
-        EXPECT_EQ(c.expected, position) << c.saved.x << "," << c.saved.y;
-        EXPECT_EQ(c.saved.GetSize(), size) << c.saved.x << "," << c.saved.y;
+        wxRect shown;
+        CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+            [&](wxDialog& dialog)
+            {
+                // Shown modally, the toolkit first centres it on the main window; it goes back to its place.
+                auto geometry = [&] { return wxRect(dialog.GetPosition(), dialog.GetClientSize()); };
+                PumpUntil([&] { return geometry() == c.expected; }, std::chrono::seconds(2));
+                shown = geometry();
+            }));
+        ClickButton(*m_news->GetViewDetailsButton());
+        ASSERT_EQ(1, hook.GetCount()) << c.name;
+        EXPECT_EQ(c.expected, shown) << c.name;
         long left = 0, top = 0;
         config.GetConfigValue("Notifications", "", "Left", 0, left);
         config.GetConfigValue("Notifications", "", "Top", 0, top);
-        EXPECT_EQ(c.expected, wxPoint(left, top)) << "written back where it was shown";
+        EXPECT_EQ(c.expected.GetPosition(), wxPoint(left, top)) << c.name << ": written back where it was shown";
     }
 }
 } // namespace
