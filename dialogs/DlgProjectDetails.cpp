@@ -7,6 +7,7 @@
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
 #include "app/ProjectStatus.h"
+#include "app/Relabel.h"
 #include "dialogs/DlgStaticText.h"
 #include "dialogs/DlgValueGrid.h"
 #include "library/client/ClientState.h"
@@ -18,13 +19,6 @@
 namespace
 {
 constexpr int ID_DLGPROJECTDETAILS = 10200;
-
-// Every second while a back-off is counted down: unchanged texts are left alone, so they do not flicker.
-void Relabel(wxWindow* value, const wxString& text)
-{
-    if (value->GetLabel() != text)
-        value->SetLabel(text);
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CDlgProjectDetails, wxDialog)
