@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
-#include "tests/app/PrivateEnvironment.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetEventLog.h"
@@ -37,12 +35,6 @@ constexpr int MESSAGES = 10000;
 constexpr int MESSAGES_PER_SECOND = 100;
 constexpr int ID_LIST = 10002;
 constexpr auto PHASE_LIMIT = std::chrono::seconds(120);
-
-std::chrono::seconds MeasuredPeriod()
-{
-    const char* seconds = std::getenv("PXC_EVENTLOG_BENCH_SECONDS");
-    return std::chrono::seconds(seconds ? std::atoi(seconds) : 30);
-}
 
 // Besides the pings, it looks from every idle pass while the dialog opens.
 class CEventLogBench : public CProgramBench
@@ -65,7 +57,7 @@ public:
             break;
         case Phase::Measure:
             m_stall = std::max(m_stall, now - sent);
-            if (now - m_measureStart >= MeasuredPeriod())
+            if (now - m_measureStart >= m_period)
                 Finish();
             break;
         case Phase::Done:
@@ -162,7 +154,7 @@ private:
     void Finish()
     {
         const long followed = m_list->GetItemCount() - m_listedAtStart;
-        const double seconds = std::chrono::duration<double>(MeasuredPeriod()).count();
+        const double seconds = std::chrono::duration<double>(m_period).count();
         // Most of what arrived is listed, and the last of it is in view.
         if (followed < long(0.8 * MESSAGES_PER_SECOND * seconds) || !LastRowVisible(*m_list))
         {
@@ -193,6 +185,7 @@ private:
     }
 
     wxEventLoopBase& m_loop;
+    const std::chrono::seconds m_period = MeasuredPeriod("PXC_EVENTLOG_BENCH_SECONDS", 30);
     Phase m_phase = Phase::Page;
     const Clock::time_point m_started = Clock::now();
     CClientPage* m_page = nullptr;
@@ -210,19 +203,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    CPrivateEnvironment environment;
-    environment.SetVariable("NO_AT_BRIDGE", "1");
-
     SimulatedCoreClientOptions options;
     options.password = PASSWORD;
     options.load.messages = MESSAGES;
     options.load.messagesPerSecond = MESSAGES_PER_SECOND;
-    CSimulatedCoreClient peer(options);
-    peer.Start();
-    WriteConnectionSettings(environment, PASSWORD, peer.GetPorts()[0]);
-
-    const int result = RunProgramBench(argc, argv, "bench_eventlog",
-                                       [](wxEventLoopBase& loop) { return std::make_unique<CEventLogBench>(loop); });
-    peer.Stop();
-    return result;
+    return RunProgramBench(argc, argv, "bench_eventlog", options,
+                           [](wxEventLoopBase& loop) { return std::make_unique<CEventLogBench>(loop); });
 }

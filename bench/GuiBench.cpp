@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -23,7 +22,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
-#include "tests/app/PrivateEnvironment.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBase.h"
 
@@ -37,12 +35,6 @@ constexpr int TRANSFERS = 50;
 constexpr int ID_ACTIVETASKS = 6400;
 constexpr int ID_ACTIVETRANSFERS = 6600;
 constexpr auto FILL_LIMIT = std::chrono::seconds(120);
-
-std::chrono::seconds MeasuredPeriod()
-{
-    const char* seconds = std::getenv("PXC_GUI_BENCH_SECONDS");
-    return std::chrono::seconds(seconds ? std::atoi(seconds) : 60);
-}
 
 double ThreadProcessorSeconds()
 {
@@ -76,7 +68,7 @@ public:
             break;
         case Phase::Measure:
             m_stall = std::max(m_stall, now - sent);
-            if (now - m_measureStart >= MeasuredPeriod())
+            if (now - m_measureStart >= m_period)
                 Finish(now);
             break;
         case Phase::Done:
@@ -165,6 +157,7 @@ private:
     }
 
     wxEventLoopBase& m_loop;
+    const std::chrono::seconds m_period = MeasuredPeriod("PXC_GUI_BENCH_SECONDS", 60);
     Phase m_phase = Phase::Page;
     const Clock::time_point m_started = Clock::now();
     CClientPage* m_page = nullptr;
@@ -181,9 +174,6 @@ private:
 
 int main(int argc, char** argv)
 {
-    CPrivateEnvironment environment;
-    environment.SetVariable("NO_AT_BRIDGE", "1");
-
     SimulatedCoreClientOptions options;
     options.password = PASSWORD;
     options.projects = 1; // none suspended: the first half of the tasks hold their active task and run
@@ -191,12 +181,6 @@ int main(int argc, char** argv)
     options.load.cpus = TASKS / 2;
     options.load.transfers = TRANSFERS;
     options.load.churn = true;
-    CSimulatedCoreClient peer(options);
-    peer.Start();
-    WriteConnectionSettings(environment, PASSWORD, peer.GetPorts()[0]);
-
-    const int result = RunProgramBench(argc, argv, "bench_gui",
-                                       [](wxEventLoopBase& loop) { return std::make_unique<CGuiBench>(loop); });
-    peer.Stop();
-    return result;
+    return RunProgramBench(argc, argv, "bench_gui", options,
+                           [](wxEventLoopBase& loop) { return std::make_unique<CGuiBench>(loop); });
 }

@@ -5,15 +5,15 @@
 #include <memory>
 
 class CClientPage;
-class CPrivateEnvironment;
+struct SimulatedCoreClientOptions;
 class wxEventLoopBase;
 
 using BenchClock = std::chrono::steady_clock;
 
 double Milliseconds(BenchClock::duration duration);
 
-// Saves a connection to the simulated host on 127.0.0.1, made at start-up.
-void WriteConnectionSettings(const CPrivateEnvironment& environment, const char* password, int port);
+// The measured period: `variable` from the environment in seconds, else `seconds`.
+std::chrono::seconds MeasuredPeriod(const char* variable, int seconds);
 
 // The main window's first host page, selected; null until there is one.
 CClientPage* SelectFirstClientPage();
@@ -29,8 +29,9 @@ public:
     virtual bool Failed() const = 0;
 };
 
-// Runs the program's own start-up on the settings already written and its event loop until the bench exits
-// it, then closes the windows before the library, as when the user closes the program. 0 when the bench
-// succeeded; 1 when it failed or the toolkit or the program could not start (`name` says which bench).
-int RunProgramBench(int argc, char** argv, const char* name,
+// Starts a simulated core client with `peer` on 127.0.0.1 and the program's own start-up, on a private
+// settings folder that connects to it at start-up; runs the event loop until the bench exits it, then closes
+// the windows before the library, as when the user closes the program. 0 when the bench succeeded; 1 when it
+// failed or the toolkit or the program could not start (`name` says which bench).
+int RunProgramBench(int argc, char** argv, const char* name, const SimulatedCoreClientOptions& peer,
                     const std::function<std::unique_ptr<CProgramBench>(wxEventLoopBase& loop)>& makeBench);
