@@ -6,66 +6,43 @@
 // Runs the program's own start-up on a private settings folder; needs a display (scripts/bench gives it Xvfb).
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <thread>
+#include <memory>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
-#include <wx/filename.h>
-#include <wx/init.h>
 #include <wx/listctrl.h>
-#include <wx/notebook.h>
 #include <wx/toplevel.h>
 
-#include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
-#include "app/Interface.h"
+#include "bench/ProgramBench.h"
 #include "dialogs/DlgEventLog.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
-#include "tests/app/PrivateEnvironment.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetEventLog.h"
 
-wxIMPLEMENT_APP_NO_MAIN(CBOINCGUIApp);
-
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 constexpr const char* PASSWORD = "eventlog-bench-password";
 constexpr int MESSAGES = 10000;
 constexpr int MESSAGES_PER_SECOND = 100;
 constexpr int ID_LIST = 10002;
-constexpr auto PING_INTERVAL = std::chrono::milliseconds(50);
 constexpr auto PHASE_LIMIT = std::chrono::seconds(120);
 
-std::chrono::seconds MeasuredPeriod()
-{
-    const char* seconds = std::getenv("PXC_EVENTLOG_BENCH_SECONDS");
-    return std::chrono::seconds(seconds ? std::atoi(seconds) : 30);
-}
-
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// Everything it looks at, it looks at on the GUI thread: from the pings a helper thread queues every 50 ms,
-// and while the dialog opens, from every idle pass.
-class CEventLogBench
+// Besides the pings, it looks from every idle pass while the dialog opens.
+class CEventLogBench : public CProgramBench
 {
 public:
     explicit CEventLogBench(wxEventLoopBase& loop) : m_loop(loop) {}
 
-    void Ping(Clock::time_point sent)
+    void Ping(Clock::time_point sent) override
     {
         const Clock::time_point now = Clock::now();
         switch (m_phase)
@@ -80,7 +57,7 @@ public:
             break;
         case Phase::Measure:
             m_stall = std::max(m_stall, now - sent);
-            if (now - m_measureStart >= MeasuredPeriod())
+            if (now - m_measureStart >= m_period)
                 Finish();
             break;
         case Phase::Done:
@@ -90,7 +67,7 @@ public:
             Fail("the dialog did not open with every message");
     }
 
-    bool Failed() const { return m_failed; }
+    bool Failed() const override { return m_failed; }
 
 private:
     enum class Phase
@@ -126,17 +103,9 @@ private:
 
     void FindPage()
     {
-        auto* window = dynamic_cast<CInterface*>(wxTheApp->GetTopWindow());
-        wxNotebook* notebook = window ? window->GetNotebook() : nullptr;
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-        {
-            m_page = dynamic_cast<CClientPage*>(notebook->GetPage(i));
-            if (!m_page)
-                continue;
-            notebook->SetSelection(i);
+        m_page = SelectFirstClientPage();
+        if (m_page)
             m_phase = Phase::Messages;
-            return;
-        }
     }
 
     void OpenWhenLoaded()
@@ -185,7 +154,7 @@ private:
     void Finish()
     {
         const long followed = m_list->GetItemCount() - m_listedAtStart;
-        const double seconds = std::chrono::duration<double>(MeasuredPeriod()).count();
+        const double seconds = std::chrono::duration<double>(m_period).count();
         // Most of what arrived is listed, and the last of it is in view.
         if (followed < long(0.8 * MESSAGES_PER_SECOND * seconds) || !LastRowVisible(*m_list))
         {
@@ -216,6 +185,7 @@ private:
     }
 
     wxEventLoopBase& m_loop;
+    const std::chrono::seconds m_period = MeasuredPeriod("PXC_EVENTLOG_BENCH_SECONDS", 30);
     Phase m_phase = Phase::Page;
     const Clock::time_point m_started = Clock::now();
     CClientPage* m_page = nullptr;
@@ -229,68 +199,14 @@ private:
     Clock::duration m_stall{};
     bool m_failed = false;
 };
-
-void WriteSettings(const CPrivateEnvironment& environment, int port)
-{
-    wxFileName::Mkdir(environment.GetSettingsDirectory(), 0700, wxPATH_MKDIR_FULL);
-    wxFFile file(environment.GetSettingsDirectory() + "/Paxmere-Kestrin.conf", "w");
-    file.Write(wxString::Format("[Connections/127.0.0.1]\nPassword=%s\nPort=%d\nConnectOnStartup=1\n", PASSWORD, port));
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CPrivateEnvironment environment;
-    environment.SetVariable("NO_AT_BRIDGE", "1");
-
     SimulatedCoreClientOptions options;
     options.password = PASSWORD;
     options.load.messages = MESSAGES;
     options.load.messagesPerSecond = MESSAGES_PER_SECOND;
-    CSimulatedCoreClient peer(options);
-    peer.Start();
-    WriteSettings(environment, peer.GetPorts()[0]);
-
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "bench_eventlog: cannot start the toolkit; run under a display (xvfb-run -a)\n");
-        return 1;
-    }
-    bool failed = false;
-    {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activator(&loop);
-        if (!wxTheApp->CallOnInit())
-            return 1;
-        CEventLogBench bench(loop);
-        std::atomic<bool> stop{false};
-        std::thread pinger(
-            [&]
-            {
-                while (!stop)
-                {
-                    const Clock::time_point sent = Clock::now();
-                    wxTheApp->CallAfter([&bench, sent] { bench.Ping(sent); });
-                    std::this_thread::sleep_for(PING_INTERVAL);
-                }
-            });
-        loop.Run();
-        stop = true;
-        pinger.join();
-        failed = bench.Failed();
-
-        // The windows go before the library, as when the user closes the program.
-        const wxWindowList windows = wxTopLevelWindows;
-        for (wxWindow* window : windows)
-            window->Destroy();
-        while (!wxTopLevelWindows.empty())
-        {
-            loop.YieldFor(wxEVT_CATEGORY_ALL);
-            wxTheApp->ProcessIdle();
-        }
-        wxTheApp->OnExit();
-    }
-    wxEntryCleanup();
-    peer.Stop();
-    return failed ? 1 : 0;
+    return RunProgramBench(argc, argv, "bench_eventlog", options,
+                           [](wxEventLoopBase& loop) { return std::make_unique<CEventLogBench>(loop); });
 }

@@ -10,53 +10,31 @@
 #include <time.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <string>
-#include <thread>
+#include <memory>
 #include <vector>
 
-#include <wx/app.h>
 #include <wx/evtloop.h>
-#include <wx/ffile.h>
-#include <wx/filename.h>
-#include <wx/init.h>
-#include <wx/notebook.h>
-#include <wx/toplevel.h>
 
-#include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
-#include "app/Interface.h"
+#include "bench/ProgramBench.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
-#include "tests/app/PrivateEnvironment.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBase.h"
 
-wxIMPLEMENT_APP_NO_MAIN(CBOINCGUIApp);
-
 namespace
 {
-using Clock = std::chrono::steady_clock;
+using Clock = BenchClock;
 
 constexpr const char* PASSWORD = "gui-bench-password";
 constexpr int TASKS = 1000;
 constexpr int TRANSFERS = 50;
 constexpr int ID_ACTIVETASKS = 6400;
 constexpr int ID_ACTIVETRANSFERS = 6600;
-// Each ping costs the loop an idle pass over every window: often enough to see a stall, rarely enough not to
-// make one.
-constexpr auto PING_INTERVAL = std::chrono::milliseconds(50);
 constexpr auto FILL_LIMIT = std::chrono::seconds(120);
-
-std::chrono::seconds MeasuredPeriod()
-{
-    const char* seconds = std::getenv("PXC_GUI_BENCH_SECONDS");
-    return std::chrono::seconds(seconds ? std::atoi(seconds) : 60);
-}
 
 double ThreadProcessorSeconds()
 {
@@ -65,18 +43,12 @@ double ThreadProcessorSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-double Milliseconds(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
-
-// Everything it looks at, it looks at on the GUI thread, from the pings a helper thread queues every 50 ms.
-class CGuiBench
+class CGuiBench : public CProgramBench
 {
 public:
     explicit CGuiBench(wxEventLoopBase& loop) : m_loop(loop) {}
 
-    void Ping(Clock::time_point sent)
+    void Ping(Clock::time_point sent) override
     {
         const Clock::time_point now = Clock::now();
         switch (m_phase)
@@ -96,7 +68,7 @@ public:
             break;
         case Phase::Measure:
             m_stall = std::max(m_stall, now - sent);
-            if (now - m_measureStart >= MeasuredPeriod())
+            if (now - m_measureStart >= m_period)
                 Finish(now);
             break;
         case Phase::Done:
@@ -113,7 +85,7 @@ public:
         }
     }
 
-    bool Failed() const { return m_failed; }
+    bool Failed() const override { return m_failed; }
 
 private:
     enum class Phase
@@ -129,24 +101,17 @@ private:
 
     void FindPage()
     {
-        auto* window = dynamic_cast<CInterface*>(wxTheApp->GetTopWindow());
-        wxNotebook* notebook = window ? window->GetNotebook() : nullptr;
-        for (size_t i = 0; notebook && i < notebook->GetPageCount(); ++i)
-        {
-            m_page = dynamic_cast<CClientPage*>(notebook->GetPage(i));
-            if (!m_page)
-                continue;
-            notebook->SetSelection(i);
-            m_tasks = dynamic_cast<CWidgetBase*>(m_page->FindWindow(ID_ACTIVETASKS));
-            m_transfers = dynamic_cast<CWidgetBase*>(m_page->FindWindow(ID_ACTIVETRANSFERS));
-            for (CWidgetBase* list : {m_tasks, m_transfers})
-            {
-                if (list)
-                    list->Expand(true);
-            }
-            m_phase = Phase::Connect;
+        m_page = SelectFirstClientPage();
+        if (!m_page)
             return;
+        m_tasks = dynamic_cast<CWidgetBase*>(m_page->FindWindow(ID_ACTIVETASKS));
+        m_transfers = dynamic_cast<CWidgetBase*>(m_page->FindWindow(ID_ACTIVETRANSFERS));
+        for (CWidgetBase* list : {m_tasks, m_transfers})
+        {
+            if (list)
+                list->Expand(true);
         }
+        m_phase = Phase::Connect;
     }
 
     // A card for every task and transfer the library holds (the full state has arrived), and the page has laid
@@ -192,6 +157,7 @@ private:
     }
 
     wxEventLoopBase& m_loop;
+    const std::chrono::seconds m_period = MeasuredPeriod("PXC_GUI_BENCH_SECONDS", 60);
     Phase m_phase = Phase::Page;
     const Clock::time_point m_started = Clock::now();
     CClientPage* m_page = nullptr;
@@ -204,20 +170,10 @@ private:
     Clock::duration m_stall{};
     bool m_failed = false;
 };
-
-void WriteSettings(const CPrivateEnvironment& environment, int port)
-{
-    wxFileName::Mkdir(environment.GetSettingsDirectory(), 0700, wxPATH_MKDIR_FULL);
-    wxFFile file(environment.GetSettingsDirectory() + "/Paxmere-Kestrin.conf", "w");
-    file.Write(wxString::Format("[Connections/127.0.0.1]\nPassword=%s\nPort=%d\nConnectOnStartup=1\n", PASSWORD, port));
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    CPrivateEnvironment environment;
-    environment.SetVariable("NO_AT_BRIDGE", "1");
-
     SimulatedCoreClientOptions options;
     options.password = PASSWORD;
     options.projects = 1; // none suspended: the first half of the tasks hold their active task and run
@@ -225,50 +181,6 @@ int main(int argc, char** argv)
     options.load.cpus = TASKS / 2;
     options.load.transfers = TRANSFERS;
     options.load.churn = true;
-    CSimulatedCoreClient peer(options);
-    peer.Start();
-    WriteSettings(environment, peer.GetPorts()[0]);
-
-    if (!wxEntryStart(argc, argv))
-    {
-        std::fprintf(stderr, "bench_gui: cannot start the toolkit; run under a display (xvfb-run -a)\n");
-        return 1;
-    }
-    bool failed = false;
-    {
-        wxGUIEventLoop loop;
-        wxEventLoopActivator activator(&loop);
-        if (!wxTheApp->CallOnInit())
-            return 1;
-        CGuiBench bench(loop);
-        std::atomic<bool> stop{false};
-        std::thread pinger(
-            [&]
-            {
-                while (!stop)
-                {
-                    const Clock::time_point sent = Clock::now();
-                    wxTheApp->CallAfter([&bench, sent] { bench.Ping(sent); });
-                    std::this_thread::sleep_for(PING_INTERVAL);
-                }
-            });
-        loop.Run();
-        stop = true;
-        pinger.join();
-        failed = bench.Failed();
-
-        // The windows go before the library, as when the user closes the program.
-        const wxWindowList windows = wxTopLevelWindows;
-        for (wxWindow* window : windows)
-            window->Destroy();
-        while (!wxTopLevelWindows.empty())
-        {
-            loop.YieldFor(wxEVT_CATEGORY_ALL);
-            wxTheApp->ProcessIdle();
-        }
-        wxTheApp->OnExit();
-    }
-    wxEntryCleanup();
-    peer.Stop();
-    return failed ? 1 : 0;
+    return RunProgramBench(argc, argv, "bench_gui", options,
+                           [](wxEventLoopBase& loop) { return std::make_unique<CGuiBench>(loop); });
 }

@@ -6,6 +6,7 @@
 
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
+#include "app/Relabel.h"
 #include "dialogs/DlgByteCount.h"
 #include "dialogs/DlgDateTime.h"
 #include "dialogs/DlgFLOPCount.h"
@@ -28,12 +29,6 @@ constexpr int ID_DLGACTIVETASK = 10000;
 CClientState& State()
 {
     return *CPXCClient::GetClientState();
-}
-
-void SetText(CDlgStaticText* label, const wxString& text)
-{
-    if (label->GetLabel() != text)
-        label->SetLabel(text);
 }
 } // namespace
 
@@ -110,13 +105,13 @@ void CDlgActiveTask::Fill(const CPXCTaskInstance& record)
     CPXCTask task;
     State().GetTask(record.GetTaskHandle(), &task);
 
-    SetText(m_name, DecodeClientText(record.GetName()));
-    SetText(m_application, FormatApplicationVersion(record));
-    SetText(m_project, DecodeClientText(project.GetProjectName()));
-    SetText(m_status, FormatTaskInstanceStatus(record));
+    Relabel(m_name, DecodeClientText(record.GetName()));
+    Relabel(m_application, FormatApplicationVersion(record));
+    Relabel(m_project, DecodeClientText(project.GetProjectName()));
+    Relabel(m_status, FormatTaskInstanceStatus(record));
     m_received->SetValue(record.GetReceivedTime());
     m_reportDeadline->SetValue(record.GetReportDeadline());
-    SetText(m_resources, DecodeClientText(record.GetResources()));
+    Relabel(m_resources, DecodeClientText(record.GetResources()));
     m_estimatedComputation->SetValue(task.GetFLOPsEstimate());
     m_cpuTime->SetValue(record.GetCurrentCPUTime());
     m_checkpointCPUTime->SetValue(record.GetCheckpointCPUTime());
@@ -125,7 +120,7 @@ void CDlgActiveTask::Fill(const CPXCTaskInstance& record)
     m_fractionDone->SetValue(record.GetFractionDone());
     m_virtualMemory->SetValue(record.GetSwapSize());
     m_workingSet->SetValue(record.GetSmoothedWorkingSetSize());
-    SetText(m_workingDirectory, DecodeClientText(record.GetSlotPath()));
+    Relabel(m_workingDirectory, DecodeClientText(record.GetSlotPath()));
     m_processId->SetValue(record.GetProcessId());
 }
 

@@ -3,7 +3,6 @@
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
@@ -13,6 +12,7 @@
 #include "dialogs/DlgProgress.h"
 #include "dialogs/DlgStaticText.h"
 #include "dialogs/DlgTimeSpan.h"
+#include "dialogs/DlgValueGrid.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTransfer.h"
@@ -58,31 +58,18 @@ void CDlgActiveTransfer::CreateControls()
 {
     auto* topSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer);
-    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-    grid->AddGrowableCol(1);
-    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
-
-    // Each label before its value, so that the value follows it in tab order.
-    auto addLabel = [this, grid](const wxString& label)
-    {
-        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
-                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    };
-    auto addValue = [grid](wxWindow* value) { grid->Add(value, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5); };
-    addLabel(_("Project:"));
-    addValue(m_project = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"));
-    addLabel(_("Name:"));
-    addValue(m_name = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"));
-    addLabel(_("Progress:"));
-    addValue(m_progress = new CDlgProgress(this, wxID_STATIC, 0, "staticText"));
-    addLabel(_("Size:"));
-    addValue(m_size = new CDlgByteCount(this, wxID_STATIC, 0, "staticText"));
-    addLabel(_("Elapsed Time:"));
-    addValue(m_elapsed = new CDlgTimeSpan(this, wxID_STATIC, wxTimeSpan(), "staticText"));
-    addLabel(_("Speed:"));
-    addValue(m_speed = new CDlgByteRate(this, 0, "staticText"));
-    addLabel(_("Status:"));
-    addValue(m_status = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText"));
+    CDlgValueGrid grid(this, topSizer);
+    m_project = grid.AddText(_("Project:"));
+    m_name = grid.AddText(_("Name:"));
+    grid.AddLabel(_("Progress:"));
+    grid.AddValue(m_progress = new CDlgProgress(this, wxID_STATIC, 0, "staticText"));
+    grid.AddLabel(_("Size:"));
+    grid.AddValue(m_size = new CDlgByteCount(this, wxID_STATIC, 0, "staticText"));
+    grid.AddLabel(_("Elapsed Time:"));
+    grid.AddValue(m_elapsed = new CDlgTimeSpan(this, wxID_STATIC, wxTimeSpan(), "staticText"));
+    grid.AddLabel(_("Speed:"));
+    grid.AddValue(m_speed = new CDlgByteRate(this, 0, "staticText"));
+    m_status = grid.AddText(_("Status:"));
 
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));

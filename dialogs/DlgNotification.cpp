@@ -7,12 +7,12 @@
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
 #include "app/Launchers.h"
 #include "dialogs/DlgStaticText.h"
+#include "dialogs/DlgValueGrid.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
@@ -107,25 +107,14 @@ void CDlgNotification::CreateControls()
 {
     auto* topSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer);
-    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-    grid->AddGrowableCol(1);
-    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
-
-    auto addLabel = [this, grid](const wxString& label)
-    {
-        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
-                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    };
-    auto addValue = [grid](wxWindow* value) { grid->Add(value, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5); };
-    addLabel(_("Project:"));
-    addValue(m_project = new CDlgStaticText(this, ID_PROJECT, wxEmptyString, "staticText"));
-    addLabel(_("Link:"));
+    CDlgValueGrid grid(this, topSizer);
+    m_project = grid.AddText(_("Project:"), ID_PROJECT);
+    grid.AddLabel(_("Link:"));
     // The toolkit refuses a link control with neither label nor address; the notice's link replaces the blank.
     // The drawn control, since the native one takes "_" in an address for a mnemonic and shows it doubled.
-    addValue(m_link = new wxGenericHyperlinkCtrl(this, ID_LINK, " ", wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                                                 wxHL_ALIGN_LEFT | wxHL_CONTEXTMENU | wxNO_BORDER));
-    addLabel(_("Subject:"));
-    addValue(m_subject = new CDlgStaticText(this, ID_SUBJECT, wxEmptyString, "staticText"));
+    grid.AddValue(m_link = new wxGenericHyperlinkCtrl(this, ID_LINK, " ", wxEmptyString, wxDefaultPosition,
+                                                      wxDefaultSize, wxHL_ALIGN_LEFT | wxHL_CONTEXTMENU | wxNO_BORDER));
+    m_subject = grid.AddText(_("Subject:"), ID_SUBJECT);
 
     m_html = new CNotificationHtmlWindow(this, ID_HTML, wxSize(550, 225),
                                          wxHW_SCROLLBAR_AUTO | wxVSCROLL | wxHSCROLL | wxSUNKEN_BORDER, "htmlWindow");

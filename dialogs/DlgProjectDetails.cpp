@@ -3,12 +3,13 @@
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
-#include <wx/stattext.h>
 
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
 #include "app/ProjectStatus.h"
+#include "app/Relabel.h"
 #include "dialogs/DlgStaticText.h"
+#include "dialogs/DlgValueGrid.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
@@ -18,13 +19,6 @@
 namespace
 {
 constexpr int ID_DLGPROJECTDETAILS = 10200;
-
-// Every second while a back-off is counted down: unchanged texts are left alone, so they do not flicker.
-void Relabel(wxWindow* value, const wxString& text)
-{
-    if (value->GetLabel() != text)
-        value->SetLabel(text);
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CDlgProjectDetails, wxDialog)
@@ -61,33 +55,21 @@ void CDlgProjectDetails::CreateControls()
 {
     auto* topSizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(topSizer);
-    auto* grid = new wxFlexGridSizer(0, 2, 0, 0);
-    grid->AddGrowableCol(1);
-    topSizer->Add(grid, 0, wxEXPAND | wxALL, 5);
-
-    // Each label before its value, so that the value follows it in tab order.
-    auto add = [this, grid](const wxString& label)
-    {
-        grid->Add(new wxStaticText(this, wxID_STATIC, label, wxDefaultPosition, wxDefaultSize, 0, "staticText"), 0,
-                  wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        auto* value = new CDlgStaticText(this, wxID_STATIC, wxEmptyString, "staticText");
-        grid->Add(value, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL | wxALL, 5);
-        return value;
-    };
-    m_name = add(_("Project:"));
-    m_url = add(_("URL:"));
-    m_user = add(_("User:"));
-    m_team = add(_("Team:"));
-    m_userTotal = add(_("User total credit:"));
-    m_userAverage = add(_("User average credit:"));
-    m_hostTotal = add(_("Host total credit:"));
-    m_hostAverage = add(_("Host average credit:"));
-    m_resourceShare = add(_("Resource share:"));
-    m_suspended = add(_("Suspended:"));
-    m_newTasks = add(_("New tasks:"));
-    m_scheduler = add(_("Scheduler request:"));
-    m_lastContact = add(_("Last scheduler contact:"));
-    m_status = add(_("Status:"));
+    CDlgValueGrid grid(this, topSizer);
+    m_name = grid.AddText(_("Project:"));
+    m_url = grid.AddText(_("URL:"));
+    m_user = grid.AddText(_("User:"));
+    m_team = grid.AddText(_("Team:"));
+    m_userTotal = grid.AddText(_("User total credit:"));
+    m_userAverage = grid.AddText(_("User average credit:"));
+    m_hostTotal = grid.AddText(_("Host total credit:"));
+    m_hostAverage = grid.AddText(_("Host average credit:"));
+    m_resourceShare = grid.AddText(_("Resource share:"));
+    m_suspended = grid.AddText(_("Suspended:"));
+    m_newTasks = grid.AddText(_("New tasks:"));
+    m_scheduler = grid.AddText(_("Scheduler request:"));
+    m_lastContact = grid.AddText(_("Last scheduler contact:"));
+    m_status = grid.AddText(_("Status:"));
 
     auto* buttons = new wxStdDialogButtonSizer();
     buttons->AddButton(new wxButton(this, wxID_OK, _("&OK")));

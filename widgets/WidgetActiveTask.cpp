@@ -11,6 +11,7 @@
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
 #include "app/Launchers.h"
+#include "app/Relabel.h"
 #include "app/SkinManager.h"
 #include "dialogs/DlgActiveTask.h"
 #include "library/client/ClientState.h"
@@ -176,15 +177,11 @@ void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
 {
     if (!m_applicationVersion)
         CreateBodyControls();
-    const wxString version = FormatApplicationVersion(record);
-    if (m_applicationVersion->GetLabel() != version)
-        m_applicationVersion->SetLabel(version);
+    Relabel(m_applicationVersion, FormatApplicationVersion(record));
     m_progress->SetValue(record.GetFractionDone());
     m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
     m_deadline->SetValue(record.GetReportDeadline());
-    const wxString status = FormatTaskInstanceStatus(record);
-    if (m_status->GetLabel() != status)
-        m_status->SetLabel(status);
+    Relabel(m_status, FormatTaskInstanceStatus(record));
     const wxColour colour = m_failed ? FAILED_COLOUR : GetForegroundColour();
     if (m_status->GetForegroundColour() != colour)
         m_status->SetForegroundColour(colour);

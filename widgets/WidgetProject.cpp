@@ -7,6 +7,7 @@
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
 #include "app/ProjectStatus.h"
+#include "app/Relabel.h"
 #include "app/SkinManager.h"
 #include "dialogs/DlgProjectDetails.h"
 #include "library/client/ClientState.h"
@@ -36,13 +37,6 @@ CPXCProject Record(PXCPROJECT project)
     CPXCProject record;
     CPXCClient::GetClientState()->GetProject(project, &record);
     return record;
-}
-
-// Every second while a back-off is counted down: unchanged texts are left alone, so they do not flicker.
-void Relabel(wxWindow* value, const wxString& text)
-{
-    if (value->GetLabel() != text)
-        value->SetLabel(text);
 }
 
 wxString CreditText(double total, double average)

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,12 +12,10 @@
 #include "dialogs/DlgActiveTransfer.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTransfer.h"
 #include "library/state/SyncProfile.h"
-#include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
+#include "tests/app/SimulatedClientPageTest.h"
 #include "tests/app/TransferPageSupport.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetActiveTransfer.h"
@@ -27,40 +24,16 @@
 
 namespace
 {
-const std::string kPassword = "sim-password";
-
-// The program connected to one simulated host at start-up, the simulation frozen so that only the test's
-// requests change it. The library's pass is shortened: one-second kinds run every 100 ms.
-class ActiveTransfersTest : public CProgramTest
+class ActiveTransfersTest : public CSimulatedClientPageTest
 {
 protected:
     void SetUp() override
     {
-        SimulatedCoreClientOptions options;
-        options.password = kPassword;
-        m_sim = std::make_unique<CSimulatedCoreClient>(options);
-        m_sim->SetFrozen(true);
-        m_sim->Start();
-        CLibraryTiming timing;
-        timing.passMs = 100;
-        CLibraryTiming::Set(timing);
-        WriteSettingsFile(*m_environment,
-                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
-        m_page = FindClientPage(*window, "127.0.0.1");
-        ASSERT_NE(nullptr, m_page);
+        CSimulatedClientPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_list = m_page->GetActiveTransfers();
         ASSERT_NE(nullptr, m_list);
-    }
-
-    void TearDown() override
-    {
-        CProgramTest::TearDown();
-        CLibraryTiming::Set({});
-        m_sim.reset();
     }
 
     // The simulated host's transfer names, sorted.
@@ -81,8 +54,6 @@ protected:
             << "cards: " << ::testing::PrintToString(CardTitles(*m_list));
     }
 
-    std::unique_ptr<CSimulatedCoreClient> m_sim;
-    CClientPage* m_page = nullptr;
     CWidgetActiveTransfers* m_list = nullptr;
 };
 

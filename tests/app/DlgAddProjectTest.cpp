@@ -1,5 +1,4 @@
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,43 +12,26 @@
 #include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
-#include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
-#include "tests/app/TransferPageSupport.h"
+#include "tests/app/SimulatedClientPageTest.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 
 namespace
 {
-const std::string kPassword = "sim-password";
 const wxString kAccountKey = "5f3c0a9e7d21b64c8e0f1a2b3c4d5e6f";
 
 // The program connected to one simulated host at start-up, the simulation frozen: an attach still ends,
 // over the core client's polls.
-class DlgAddProjectTest : public CProgramTest
+class DlgAddProjectTest : public CSimulatedClientPageTest
 {
 protected:
     void SetUp() override
     {
-        SimulatedCoreClientOptions options;
-        options.password = kPassword;
-        m_sim = std::make_unique<CSimulatedCoreClient>(options);
-        m_sim->SetFrozen(true);
-        m_sim->Start();
-        CLibraryTiming timing;
-        timing.passMs = 100;
-        CLibraryTiming::Set(timing);
-        WriteSettingsFile(*m_environment,
-                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
-        CProgramTest::SetUp();
-        m_window = WaitForMainWindow();
-        ASSERT_NE(nullptr, m_window);
-        ASSERT_TRUE(WaitForHostTabImage(*m_window, "127.0.0.1", CInterface::TabImage::Connected));
-        CClientPage* page = FindClientPage(*m_window, "127.0.0.1");
-        ASSERT_NE(nullptr, page);
-        m_host = page->GetHost();
+        CSimulatedClientPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_host = m_page->GetHost();
         // The host's own projects are in the model, as they are long before a user opens the dialog.
         ASSERT_TRUE(PumpUntil(
             [&]
@@ -58,13 +40,6 @@ protected:
                 CPXCClient::GetClientState()->EnumerateProjects(projects, m_host);
                 return projects.size() == 3;
             }));
-    }
-
-    void TearDown() override
-    {
-        CProgramTest::TearDown();
-        CLibraryTiming::Set({});
-        m_sim.reset();
     }
 
     // Opens the dialog modally on the host and runs `action` inside its modal loop; ShowModal's result.
@@ -99,8 +74,6 @@ protected:
 
     wxString LogText() const { return ReadTextFile(m_environment->GetWorkingDirectory() + "/" + LOG_FILE_NAME); }
 
-    std::unique_ptr<CSimulatedCoreClient> m_sim;
-    CInterface* m_window = nullptr;
     PXCHOST m_host = nullptr;
 };
 

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,52 +16,29 @@
 #include "dialogs/EventLogList.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
 #include "library/state/SyncProfile.h"
 #include "tests/app/EventLogSupport.h"
-#include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
-#include "tests/app/TransferPageSupport.h"
+#include "tests/app/SimulatedClientPageTest.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 
 namespace
 {
-const std::string kPassword = "sim-password";
-
 // The program connected to one simulated host with a few hundred messages, the simulation frozen so that only
 // the test's messages arrive. The library's pass is shortened: one-second kinds run every 100 ms.
-class EventLogTest : public CProgramTest
+class EventLogTest : public CSimulatedClientPageTest
 {
 protected:
     void SetUp() override
     {
-        SimulatedCoreClientOptions options;
-        options.password = kPassword;
+        SimulatedCoreClientOptions options = SimulationOptions();
         options.load.messages = 200;
-        m_sim = std::make_unique<CSimulatedCoreClient>(options);
-        m_sim->SetFrozen(true);
-        m_sim->Start();
-        CLibraryTiming timing;
-        timing.passMs = 100;
-        CLibraryTiming::Set(timing);
-        WriteSettingsFile(*m_environment,
-                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
-        m_page = FindClientPage(*window, "127.0.0.1");
-        ASSERT_NE(nullptr, m_page);
+        StartSimulation(options);
+        StartProgram();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(PumpUntil([&] { return HostMessageBodies(m_page->GetHost()).size() >= 200; }));
-    }
-
-    void TearDown() override
-    {
-        CProgramTest::TearDown();
-        CLibraryTiming::Set({});
-        m_sim.reset();
     }
 
     // Adds a message on the simulated host; with `wait`, until the library holds it.
@@ -97,9 +73,6 @@ protected:
     {
         return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
-
-    std::unique_ptr<CSimulatedCoreClient> m_sim;
-    CClientPage* m_page = nullptr;
 };
 
 TEST_F(EventLogTest, ShowsTheHostsMessagesInOrderAndFollowsNewOnesUnlessTheUserScrolledUp)

@@ -1,6 +1,5 @@
 #include <chrono>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,11 +26,9 @@
 #include "dialogs/NotificationsGarbagePanel.h"
 #include "dialogs/NotificationsInboxPanel.h"
 #include "library/client/ClientState.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
-#include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
+#include "tests/app/SimulatedClientPageTest.h"
 #include "tests/app/TransferPageSupport.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBitmapButton.h"
@@ -39,8 +36,6 @@
 
 namespace
 {
-const std::string kPassword = "sim-password";
-
 long FindRow(const wxListCtrl& list, const wxString& title)
 {
     for (long row = 0; row < list.GetItemCount(); ++row)
@@ -89,42 +84,23 @@ TEST(PrepareNotificationHtmlTest, LineBreaksAndTranslationMarkers)
 
 // The program connected at start-up to one simulated host whose simulation is frozen; besides its own
 // notices (a client one, a scheduler one and a news item per project) the host reports two of the test's.
-class NotificationsTest : public CProgramTest
+class NotificationsTest : public CSimulatedClientPageTest
 {
 protected:
     void SetUp() override
     {
-        SimulatedCoreClientOptions options;
-        options.password = kPassword;
-        m_sim = std::make_unique<CSimulatedCoreClient>(options);
-        m_sim->SetFrozen(true);
+        StartSimulation(SimulationOptions());
         const double now = double(wxDateTime::Now().GetTicks());
         m_maintenance = AddNotice("Maintenance tonight", "news", "https://alpha.example/forum/7", now - 600);
         AddNotice("Quota & limits", "Scheduler", "https://alpha.example/quota", now - 1200);
-        m_sim->Start();
-        CLibraryTiming timing;
-        timing.passMs = 100;
-        CLibraryTiming::Set(timing);
-        WriteSettingsFile(*m_environment,
-                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
         StartProgram();
-    }
-
-    void TearDown() override
-    {
-        CProgramTest::TearDown();
-        CLibraryTiming::Set({});
-        m_sim.reset();
     }
 
     void StartProgram()
     {
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
-        m_page = FindClientPage(*window, "127.0.0.1");
-        ASSERT_NE(nullptr, m_page);
+        CSimulatedClientPageTest::StartProgram();
+        if (HasFatalFailure())
+            return;
         m_news = m_page->GetNews();
         ASSERT_NE(nullptr, m_news);
     }
@@ -166,8 +142,6 @@ protected:
 
     static CNotificationManager& Store() { return *wxGetApp().GetNotificationManager(); }
 
-    std::unique_ptr<CSimulatedCoreClient> m_sim;
-    CClientPage* m_page = nullptr;
     CWidgetNews* m_news = nullptr;
     int m_maintenance = 0;
 };

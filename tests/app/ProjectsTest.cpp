@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,13 +13,11 @@
 #include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
 #include "library/state/SyncProfile.h"
-#include "tests/app/GuiTestHarness.h"
-#include "tests/app/MainWindowSupport.h"
 #include "tests/app/ProjectPageSupport.h"
+#include "tests/app/SimulatedClientPageTest.h"
 #include "tests/app/TransferPageSupport.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBitmapButton.h"
@@ -29,40 +26,16 @@
 
 namespace
 {
-const std::string kPassword = "sim-password";
-
-// The program connected to one simulated host at start-up, the simulation frozen so that only the test's
-// requests and hooks change it. The library's pass is shortened: one-second kinds run every 100 ms.
-class ProjectsTest : public CProgramTest
+class ProjectsTest : public CSimulatedClientPageTest
 {
 protected:
     void SetUp() override
     {
-        SimulatedCoreClientOptions options;
-        options.password = kPassword;
-        m_sim = std::make_unique<CSimulatedCoreClient>(options);
-        m_sim->SetFrozen(true);
-        m_sim->Start();
-        CLibraryTiming timing;
-        timing.passMs = 100;
-        CLibraryTiming::Set(timing);
-        WriteSettingsFile(*m_environment,
-                          SavedConnectionText("127.0.0.1", wxString::FromUTF8(kPassword), m_sim->GetPorts()[0], true));
-        CProgramTest::SetUp();
-        CInterface* window = WaitForMainWindow();
-        ASSERT_NE(nullptr, window);
-        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::Connected));
-        m_page = FindClientPage(*window, "127.0.0.1");
-        ASSERT_NE(nullptr, m_page);
+        CSimulatedClientPageTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_list = m_page->GetProjects();
         ASSERT_NE(nullptr, m_list);
-    }
-
-    void TearDown() override
-    {
-        CProgramTest::TearDown();
-        CLibraryTiming::Set({});
-        m_sim.reset();
     }
 
     // The simulated host's project names, sorted.
@@ -102,8 +75,6 @@ protected:
             << "cards: " << ::testing::PrintToString(ProjectCardTitles(*m_list));
     }
 
-    std::unique_ptr<CSimulatedCoreClient> m_sim;
-    CClientPage* m_page = nullptr;
     CWidgetProjects* m_list = nullptr;
 };
 

@@ -54,6 +54,15 @@ protected:
         return {};
     }
 
+    // The simulated host's master URLs, in its order.
+    std::vector<std::string> ProjectURLs() const
+    {
+        std::vector<std::string> urls;
+        for (const CSimulatedHost::Project& project : m_server->GetProjects(0))
+            urls.push_back(project.url);
+        return urls;
+    }
+
     std::string Value(const std::string& xml, const std::string& tag)
     {
         const auto values = Values(xml, tag);
@@ -88,7 +97,7 @@ protected:
 TEST_F(SimulatedProjectsTest, SuspendResumeAndUpdateChangeTheProjectAndTheEventLog)
 {
     Start();
-    const std::string url = m_server->GetProjectURLs(0).at(0);
+    const std::string url = ProjectURLs().at(0);
     EXPECT_TRUE(Contains(OnProject("project_suspend", url), "<success/>"));
     EXPECT_TRUE(Contains(Project(url), "<suspended_via_gui/>"));
     EXPECT_TRUE(Said("project suspended by user"));
@@ -155,7 +164,7 @@ TEST_F(SimulatedProjectsTest, AnAttachEndsAsTheCoreClientsDoes)
 TEST_F(SimulatedProjectsTest, SchedulerRequestsRunWhileTheModelLives)
 {
     Start(false);
-    const std::string url = m_server->GetProjectURLs(0).at(0);
+    const std::string url = ProjectURLs().at(0);
     ASSERT_TRUE(Contains(OnProject("project_update", url), "<success/>"));
     ASSERT_TRUE(Contains(Attach("http://127.0.0.1:1/gamma/", "0123abcd"), "<success/>"));
     while (Poll() == "-204")
@@ -175,7 +184,7 @@ TEST_F(SimulatedProjectsTest, SchedulerRequestsRunWhileTheModelLives)
 TEST_F(SimulatedProjectsTest, HooksRenameAndDetachAProject)
 {
     Start();
-    const std::vector<std::string> urls = m_server->GetProjectURLs(0);
+    const std::vector<std::string> urls = ProjectURLs();
     ASSERT_EQ(3u, urls.size());
     m_server->RenameProject(0, urls[1], "Renamed & Co");
     EXPECT_EQ("Renamed &amp; Co", Value(Project(urls[1]), "project_name"));
@@ -183,7 +192,7 @@ TEST_F(SimulatedProjectsTest, HooksRenameAndDetachAProject)
     const std::string state = m_client.Call(Request("get_state"));
     ASSERT_TRUE(Contains(state, "<project_url>" + urls[0] + "</project_url>"));
     m_server->RemoveProject(0, urls[0]);
-    EXPECT_EQ((std::vector<std::string>{urls[1], urls[2]}), m_server->GetProjectURLs(0));
+    EXPECT_EQ((std::vector<std::string>{urls[1], urls[2]}), ProjectURLs());
     const std::string after = m_client.Call(Request("get_state"));
     EXPECT_FALSE(Contains(after, urls[0])) << "its tasks go with it";
     std::string error;

@@ -627,14 +627,12 @@ void CSimulatedCoreClient::AddMessage(int host, const std::string& project, int 
         m_hosts[size_t(host)]->model->AppendMessage(project, priority, body);
 }
 
-std::vector<std::string> CSimulatedCoreClient::GetProjectURLs(int host) const
+std::vector<CSimulatedHost::Project> CSimulatedCoreClient::GetProjects(int host) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    std::vector<std::string> urls;
-    if (host >= 0 && size_t(host) < m_hosts.size())
-        for (const CSimulatedHost::Project& project : m_hosts[size_t(host)]->model->GetProjects())
-            urls.push_back(project.url);
-    return urls;
+    if (host < 0 || size_t(host) >= m_hosts.size())
+        return {};
+    return m_hosts[size_t(host)]->model->GetProjects();
 }
 
 void CSimulatedCoreClient::RenameProject(int host, const std::string& url, const std::string& name)
@@ -649,14 +647,6 @@ void CSimulatedCoreClient::RemoveProject(int host, const std::string& url)
     std::lock_guard<std::mutex> lock(m_lock);
     if (host >= 0 && size_t(host) < m_hosts.size())
         m_hosts[size_t(host)]->model->RemoveProject(url);
-}
-
-std::vector<CSimulatedHost::Project> CSimulatedCoreClient::GetProjects(int host) const
-{
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (host < 0 || size_t(host) >= m_hosts.size())
-        return {};
-    return m_hosts[size_t(host)]->model->GetProjects();
 }
 
 void CSimulatedCoreClient::AddCatalogProject(int host)

@@ -56,13 +56,11 @@ public:
     // Event log hooks: a message now, its project element holding `project` as given (a name, a URL or empty).
     void AddMessage(int host, const std::string& project, int priority, const std::string& body);
 
-    // Project hooks: the host's projects by master URL, a new name for one, one detached.
-    std::vector<std::string> GetProjectURLs(int host) const;
+    // Project hooks: the host's projects, a new name for one (by master URL), one detached, and a catalogue
+    // project attached at once, with no work.
+    std::vector<CSimulatedHost::Project> GetProjects(int host) const;
     void RenameProject(int host, const std::string& url, const std::string& name);
     void RemoveProject(int host, const std::string& url);
-
-    // Test hooks for the projects list: the host's projects; a catalogue project attached at once, with no work.
-    std::vector<CSimulatedHost::Project> GetProjects(int host) const;
     void AddCatalogProject(int host);
 
 private:
