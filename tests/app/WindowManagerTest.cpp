@@ -71,6 +71,10 @@ public:
             m_pid > 0 &&
             PumpUntil([] { return CommandOutput("xprop -root _NET_SUPPORTING_WM_CHECK").Contains("window id"); },
                       std::chrono::seconds(10));
+        // A manager claims the display before it is ready to frame new windows: under load openbox left the
+        // program's window unframed in about one start of three without this pause.
+        if (m_running)
+            PumpUntil([] { return false; }, std::chrono::seconds(1));
     }
     ~CWindowManager()
     {
