@@ -1,5 +1,6 @@
 #include "library/state/StateManagerThread.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -38,17 +39,24 @@ wxThread::ExitCode CStateManagerThread::Entry()
 {
     const int passMs = CLibraryTiming::Get().passMs;
     wxStopWatch stopwatch;
+    long nextPassMs = passMs;
     while (!TestDestroy())
     {
         ProcessFiredEvents();
         // A job running for half a pass most likely waits on a silent peer.
         m_manager.ReplaceStuckWorkers(passMs / 2);
-        if (stopwatch.Time() >= passMs)
+        long elapsedMs = stopwatch.Time();
+        if (elapsedMs >= nextPassMs)
         {
-            stopwatch.Start(0);
             RunOnePass();
+            // Passes keep to a grid, so that a late one does not delay the ones after it; a scheduler held up
+            // for more than a pass starts a new grid rather than running the missed passes back to back.
+            nextPassMs += passMs;
+            elapsedMs = stopwatch.Time();
+            if (elapsedMs >= nextPassMs)
+                nextPassMs = elapsedMs + passMs;
         }
-        Sleep(passMs / TICKS_PER_PASS);
+        Sleep(std::min<long>(passMs / TICKS_PER_PASS, nextPassMs - elapsedMs));
     }
     return nullptr;
 }

@@ -27,12 +27,14 @@ bool CSyncProfile::IsDue(const wxDateTime& now, bool requested, int unitMs) cons
         return false;
     if (!m_lastQueued.IsValid())
         return true;
-    // Passes are a unit or a little more apart: measured from the pass that queued the last job, a
-    // one-unit kind is due on every pass.
+    // Passes come a unit apart on average, each a little late or less so: measured from the pass that queued
+    // the last job, with half a unit of slack, a one-unit kind is due on every pass and an n-unit kind on
+    // every n-th.
     const int64_t sinceMs = (now - m_lastQueued).GetMilliseconds().GetValue();
-    if (requested && sinceMs >= static_cast<int64_t>(m_backoff) * unitMs)
+    const int64_t slackMs = unitMs / 2;
+    if (requested && sinceMs + slackMs >= static_cast<int64_t>(m_backoff) * unitMs)
         return true;
-    return sinceMs >= static_cast<int64_t>(m_interval) * unitMs;
+    return sinceMs + slackMs >= static_cast<int64_t>(m_interval) * unitMs;
 }
 
 bool CSyncProfile::SetQueued(const wxDateTime& now, bool requested, int unitMs)

@@ -19,8 +19,8 @@ public:
     wxDateTime GetLastQueued() const;
 
     // No job of the kind is queued or running, and it never ran, or its interval has passed since its last
-    // job was queued, or it is `requested` (a state synchronization asked for) and its back-off has passed.
-    // `unitMs` is the length of an interval's second.
+    // job was queued, or it is `requested` (a state synchronization asked for) and its back-off has passed;
+    // both within half a unit. `unitMs` is the length of an interval's second.
     bool IsDue(const wxDateTime& now, bool requested, int unitMs) const;
     // A job is queued. A request that follows the last job closely doubles the back-off (up to the interval),
     // so that replies that keep asking for the whole state get it less and less often; true when the back-off
