@@ -14,6 +14,21 @@ namespace
 constexpr size_t DECODE_BLOCK = 2048;
 constexpr char16_t REPLACEMENT = 0xFFFD;
 
+// A long reply streams through memory, and the processor's own prefetch stops at each page: asking for the
+// next block's input and output ahead keeps the decode from waiting there.
+void PrefetchNextBlock(const unsigned char* in, size_t count, const std::u16string& out)
+{
+    if (count <= DECODE_BLOCK)
+        return;
+    for (size_t ahead = DECODE_BLOCK; ahead < 2 * DECODE_BLOCK && ahead < count; ahead += 64)
+        __builtin_prefetch(in + ahead);
+    if (out.capacity() - out.size() >= 2 * DECODE_BLOCK)
+    {
+        for (size_t ahead = DECODE_BLOCK; ahead < 2 * DECODE_BLOCK; ahead += 32)
+            __builtin_prefetch(out.data() + out.size() + ahead, 1);
+    }
+}
+
 inline bool IsSurrogate(uint32_t c)
 {
     return c >= 0xD800 && c <= 0xDFFF;
@@ -48,6 +63,7 @@ void CUtf8Decoder::Decode(const char* bytes, size_t count, std::u16string& out)
     while (count > 0)
     {
         const size_t block = std::min(count, DECODE_BLOCK);
+        PrefetchNextBlock(in, count, out);
         // Each byte gives at most one unit, plus one U+FFFD for a sequence left open by the previous call.
         const char16_t* end = DecodeBlock(in, block, buffer);
         out.append(buffer, static_cast<size_t>(end - buffer));

@@ -1,5 +1,6 @@
 #include "library/xml/XMLDocumentEx.h"
 
+#include <cstddef>
 #include <string>
 
 #ifdef __SSE2__
@@ -62,6 +63,9 @@ char16_t s_emptyText[1] = {0};
 const char16_t s_emptyValue[1] = {0};
 const char16_t s_flagValue[2] = {u'1', 0};
 constexpr uint32_t FLAG_VALUE_HASH = 0x050C5D2Eu;
+
+// How far ahead of the walk the text is asked for: the processor's own prefetch stops at each page.
+constexpr ptrdiff_t PREFETCH_UNITS = 1024;
 
 inline uint8_t ClassOf(char16_t c)
 {
@@ -183,6 +187,8 @@ bool CPXCXMLDocumentEx::GetNextElement(CPXCXMLElementEx& element)
         return false;
     if (!m_fresh && m_cursor == m_mark)
         ++m_cursor;
+    if (m_end - m_cursor > PREFETCH_UNITS)
+        __builtin_prefetch(m_cursor + PREFETCH_UNITS);
     char16_t* tag = FindMarkup(m_cursor, m_end);
     if (*tag == 0)
     {
