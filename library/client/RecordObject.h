@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <wx/event.h>
 
 #include "library/client/Object.h"
@@ -30,8 +32,10 @@ public:
         return this;
     }
 
-    // True when the object already equalled `record`; stamps the object either way.
-    bool UpdateIfChanged(const Record& record)
+    // True when the object already equalled `record`; stamps the object either way. `digest`, when not 0, is
+    // that of the elements the record was read from (CRecordedElements): the object keeps it while its record
+    // equals the one read, so that a later merge of elements with the same digest only confirms it.
+    bool UpdateIfChanged(const Record& record, uint64_t digest = 0)
     {
         CObjectLocker lock(m_lock);
         const bool equal = Record::IsEqual(record);
@@ -39,9 +43,34 @@ public:
         {
             Record::operator=(record);
             Fire(Events::Update());
+            // A record that does not equal itself (a NaN) is compared again on every merge.
+            m_digest = digest != 0 && Record::IsEqual(record) ? digest : 0;
         }
+        else if (digest != 0)
+            m_digest = digest;
         Stamp();
         return equal;
+    }
+
+    // What UpdateIfChanged would do with a record read from elements of this digest, without the record: when
+    // the object keeps this digest, it is stamped and the result is true; otherwise nothing changes.
+    bool ConfirmDigest(uint64_t digest)
+    {
+        CObjectLocker lock(m_lock);
+        if (m_digest == 0 || m_digest != digest)
+            return false;
+        Stamp();
+        return true;
+    }
+
+    // Runs read(record) under the lock when the object keeps this digest; false when it does not.
+    template <class Reader> bool ReadIfDigest(uint64_t digest, Reader&& read) const
+    {
+        CObjectLocker lock(m_lock);
+        if (m_digest == 0 || m_digest != digest)
+            return false;
+        read(static_cast<const Record&>(*this));
+        return true;
     }
 
     bool IsEqual(const Record& record) const override
@@ -82,10 +111,13 @@ private:
     void Replace(const Record& record) // caller holds m_lock
     {
         Record::operator=(record);
+        m_digest = 0;
         this->SetOwnHandle(this);
         Stamp();
         Fire(Events::Update());
     }
+
+    uint64_t m_digest = 0; // guarded by m_lock; see UpdateIfChanged
 
 protected:
     void Fire(wxEventType type)

@@ -8,6 +8,7 @@
 #include "library/client/HostReaders.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
+#include "library/client/RecordedElements.h"
 #include "library/client/ProjectReaders.h"
 #include "library/client/RecordWalk.h"
 #include "library/client/Task.h"
@@ -24,6 +25,9 @@
 
 namespace
 {
+constexpr uint32_t TAG_WORKUNIT = XmlHash("workunit");
+constexpr uint32_t TAG_RESULT = XmlHash("result");
+
 // An application version is known by four fields; its list key is a digest of them.
 uint64_t AppVersionKey(uint32_t projectURLHash, uint32_t appNameHash, uint32_t planClassHash, uint32_t versionNumber)
 {
@@ -112,51 +116,58 @@ public:
                            });
     }
 
+    // Tasks and task instances are most of a large reply and mostly unchanged: each element is recorded first,
+    // and the object that the last reply listed next confirmed from its digest when that did not change.
     void Task(CPXCXMLDocumentEx& document)
     {
-        CPXCTask record;
-        if (!ReadTask(document, record))
+        // The project's URL is part of the record, not of its element.
+        if (!m_elements.Record(document, TAG_WORKUNIT, m_projectURLHash))
         {
             m_cut = true;
             return;
         }
+        const uint64_t digest = m_elements.GetDigest();
+        if (m_host.GetTasks().FindNext<CTask>([&](CTask& known) { return known.ConfirmDigest(digest); }))
+            return;
+        CPXCTask record;
+        ReadTask(m_elements, record);
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
-        Merge<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
+        MergeRecorded<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record,
+                             digest);
     }
 
     // False when the instance's task or application version is not known.
     bool TaskInstance(CPXCXMLDocumentEx& document)
     {
-        CPXCTaskInstance record;
-        if (!ReadTaskInstance(document, record))
+        if (!m_elements.Record(document, TAG_RESULT, 0))
         {
             m_cut = true;
             return true; // reported by IsCut, not as an unknown owner
         }
-        const uint32_t url = record.GetProjectURLHash();
-        const CTask* task =
-            m_host.GetTasks().FindKey<CTask>(PairKey(url, record.GetTaskNameHash()), [](const CTask&) { return true; });
-        if (!task)
+        const uint64_t digest = m_elements.GetDigest();
+        CInstanceKeys keys;
+        COwners owners;
+        CTaskInstance* known = m_host.GetTaskInstances().FindNext<CTaskInstance>(
+            [&](const CTaskInstance& candidate)
+            { return candidate.ReadIfDigest(digest, [&](const CPXCTaskInstance& r) { keys = CInstanceKeys(r); }); });
+        // Its owners are looked up as for a record read, which may find them gone.
+        if (known && !FindOwners(keys, owners))
             return false;
-        PXCAPP app = nullptr;
-        uint32_t appName = 0;
-        task->Read(
-            [&](const CPXCTask& r)
-            {
-                app = r.GetAppHandle();
-                appName = r.GetAppNameHash();
-            });
-        const CAppVersion* version = FindAppVersion(m_host, url, appName, record.GetPlanClassHash(),
-                                                    record.GetVersionNumber(), m_appVersionCursor);
-        if (!app || !version)
+        if (known && known->ConfirmDigest(digest))
+            return true;
+
+        CPXCTaskInstance record;
+        ReadTaskInstance(m_elements, record);
+        keys = CInstanceKeys(record);
+        if (!FindOwners(keys, owners))
             return false;
         record.SetHostHandle(Host());
         record.SetProjectHandle(ToHandle<PXCPROJECT>(m_project));
-        record.SetTaskHandle(ToHandle<PXCTASK>(task));
-        record.SetAppHandle(app);
-        record.SetAppVersionHandle(ToHandle<PXCAPPVERSION>(version));
-        Merge<CTaskInstance>(m_host.GetTaskInstances(), PairKey(url, record.GetNameHash()), record);
+        record.SetTaskHandle(ToHandle<PXCTASK>(owners.task));
+        record.SetAppHandle(owners.app);
+        record.SetAppVersionHandle(ToHandle<PXCAPPVERSION>(owners.version));
+        MergeRecorded<CTaskInstance>(m_host.GetTaskInstances(), PairKey(keys.url, keys.name), record, digest);
         return true;
     }
 
@@ -164,6 +175,46 @@ public:
     bool IsCut() const { return m_cut; }
 
 private:
+    // The fields of a task instance that name it and its owners.
+    struct CInstanceKeys
+    {
+        CInstanceKeys() = default;
+        explicit CInstanceKeys(const CPXCTaskInstance& r)
+            : url(r.GetProjectURLHash()), name(r.GetNameHash()), task(r.GetTaskNameHash()),
+              planClass(r.GetPlanClassHash()), version(r.GetVersionNumber())
+        {
+        }
+        uint32_t url = 0;
+        uint32_t name = 0;
+        uint32_t task = 0;
+        uint32_t planClass = 0;
+        uint32_t version = 0;
+    };
+
+    struct COwners
+    {
+        const CTask* task = nullptr;
+        PXCAPP app = nullptr;
+        const CAppVersion* version = nullptr;
+    };
+
+    // False when the instance's task, its application or its application version is not known.
+    bool FindOwners(const CInstanceKeys& keys, COwners& owners)
+    {
+        owners.task = m_host.GetTasks().FindKey<CTask>(PairKey(keys.url, keys.task), [](const CTask&) { return true; });
+        if (!owners.task)
+            return false;
+        uint32_t appName = 0;
+        owners.task->Read(
+            [&](const CPXCTask& r)
+            {
+                owners.app = r.GetAppHandle();
+                appName = r.GetAppNameHash();
+            });
+        owners.version = FindAppVersion(m_host, keys.url, appName, keys.planClass, keys.version, m_appVersionCursor);
+        return owners.app && owners.version;
+    }
+
     PXCHOST Host() const { return ToHandle<PXCHOST>(&m_host); }
 
     template <class Record> void Own(Record& record) const
@@ -175,6 +226,7 @@ private:
     }
 
     CHost& m_host;
+    CRecordedElements m_elements; // of the task or task instance being merged
     // The owners' lookups run through their lists in reply order too, beside the merges.
     CObjectList::CCursor m_appCursor;
     CObjectList::CCursor m_appVersionCursor;
