@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include <wx/event.h>
@@ -32,10 +33,10 @@ public:
         return this;
     }
 
-    // True when the object already equalled `record`; stamps the object either way. `digest`, when not 0, is
-    // that of the elements the record was read from (CRecordedElements): the object keeps it while its record
-    // equals the one read, so that a later merge of elements with the same digest only confirms it.
-    bool UpdateIfChanged(const Record& record, uint64_t digest = 0)
+    // True when the object already equalled `record`; stamps the object either way. `digest` and `length`,
+    // when not 0, describe the raw text the record was read from (CElementText): the object keeps them while its
+    // record equals the one read, so that a later merge of the same text only confirms it.
+    bool UpdateIfChanged(const Record& record, uint64_t digest = 0, size_t length = 0)
     {
         CObjectLocker lock(m_lock);
         const bool equal = Record::IsEqual(record);
@@ -44,32 +45,37 @@ public:
             Record::operator=(record);
             Fire(Events::Update());
             // A record that does not equal itself (a NaN) is compared again on every merge.
-            m_digest = digest != 0 && Record::IsEqual(record) ? digest : 0;
+            if (digest == 0 || !Record::IsEqual(record))
+                digest = 0;
         }
-        else if (digest != 0)
-            m_digest = digest;
+        if (digest != 0 || !equal)
+        {
+            m_textDigest = digest;
+            m_textLength = length;
+        }
         Stamp();
         return equal;
     }
 
-    // What UpdateIfChanged would do with a record read from elements of this digest, without the record: when
-    // the object keeps this digest, it is stamped and the result is true; otherwise nothing changes.
-    bool ConfirmDigest(uint64_t digest)
+    // When the object keeps a text and check(length, digest) finds it in the element at hand, runs read(record)
+    // under the lock and returns true.
+    template <class Check, class Reader> bool ReadIfText(Check&& check, Reader&& read) const
     {
         CObjectLocker lock(m_lock);
-        if (m_digest == 0 || m_digest != digest)
+        if (m_textDigest == 0 || !check(m_textLength, m_textDigest))
             return false;
-        Stamp();
+        read(static_cast<const Record&>(*this));
         return true;
     }
 
-    // Runs read(record) under the lock when the object keeps this digest; false when it does not.
-    template <class Reader> bool ReadIfDigest(uint64_t digest, Reader&& read) const
+    // What UpdateIfChanged does with a record read from the text of this digest, without the record: when the
+    // object still keeps it, it is stamped and the result is true; otherwise nothing changes.
+    bool ConfirmText(uint64_t digest)
     {
         CObjectLocker lock(m_lock);
-        if (m_digest == 0 || m_digest != digest)
+        if (m_textDigest == 0 || m_textDigest != digest)
             return false;
-        read(static_cast<const Record&>(*this));
+        Stamp();
         return true;
     }
 
@@ -111,13 +117,14 @@ private:
     void Replace(const Record& record) // caller holds m_lock
     {
         Record::operator=(record);
-        m_digest = 0;
+        m_textDigest = 0;
         this->SetOwnHandle(this);
         Stamp();
         Fire(Events::Update());
     }
 
-    uint64_t m_digest = 0; // guarded by m_lock; see UpdateIfChanged
+    uint64_t m_textDigest = 0; // guarded by m_lock, as m_textLength; see UpdateIfChanged
+    size_t m_textLength = 0;
 
 protected:
     void Fire(wxEventType type)

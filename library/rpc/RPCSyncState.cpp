@@ -5,6 +5,7 @@
 
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
+#include "library/client/ElementText.h"
 #include "library/client/HostReaders.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
@@ -58,11 +59,25 @@ PXCAPP FindAppHandle(CHost& host, uint32_t projectURLHash, uint32_t appNameHash,
         PairKey(projectURLHash, appNameHash), [](const CApp&) { return true; }, &cursor));
 }
 
+// For ReadIfText: true when an object's text, of `l` units and digest `d`, is the element's; keeps them.
+auto TextCheck(const CElementText& text, uint64_t context, size_t& length, uint64_t& digest)
+{
+    return [&text, context, &length, &digest](size_t l, uint64_t d)
+    {
+        if (text.DigestIfEndsAt(l, context) != d)
+            return false;
+        length = l;
+        digest = d;
+        return true;
+    };
+}
+
 // The records of get_state follow their project: each takes its owners from the last project read.
 class CStateMerge
 {
 public:
-    explicit CStateMerge(CHost& host) : m_host(host) {}
+    // `textEnd` is the reply's terminator.
+    CStateMerge(CHost& host, const char16_t* textEnd) : m_host(host), m_textEnd(textEnd) {}
 
     void Project(CPXCXMLDocumentEx& document)
     {
@@ -116,47 +131,74 @@ public:
                            });
     }
 
-    // Tasks and task instances are most of a large reply and mostly unchanged: each element is recorded first,
-    // and the object that the last reply listed next confirmed from its digest when that did not change.
-    void Task(CPXCXMLDocumentEx& document)
+    // Tasks and task instances are most of a large reply and mostly unchanged. Where the object that the last
+    // reply listed next still has the raw text it was merged from, it is confirmed and the element skipped
+    // unread; otherwise the element is read, and the object keeps its text when the walk ended at the text's
+    // end tag.
+    void Task(CPXCXMLDocumentEx& document, const CPXCXMLElementEx& start)
     {
+        const CElementText text(start, m_textEnd);
         // The project's URL is part of the record, not of its element.
-        if (!m_elements.Record(document, TAG_WORKUNIT, m_projectURLHash))
+        const uint64_t context = m_projectURLHash;
+        size_t length = 0;
+        uint64_t digest = 0;
+        const auto known = [&](const CTask& candidate)
+        { return candidate.ReadIfText(TextCheck(text, context, length, digest), [](const CPXCTask&) {}); };
+        if (CTask* task = m_host.GetTasks().FindNext<CTask>(known); task && task->ConfirmText(digest))
+        {
+            text.SkipTo(document, length);
+            return;
+        }
+        length = text.FindEnd();
+        digest = text.DigestIfEndsAt(length, context);
+        if (!m_elements.Record(document, TAG_WORKUNIT))
         {
             m_cut = true;
             return;
         }
-        const uint64_t digest = m_elements.GetDigest();
-        if (m_host.GetTasks().FindNext<CTask>([&](CTask& known) { return known.ConfirmDigest(digest); }))
-            return;
+        if (digest != 0 && !text.IsEndAt(m_elements.GetEnd(), length))
+            digest = 0;
         CPXCTask record;
         ReadTask(m_elements, record);
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
-        MergeRecorded<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record,
-                             digest);
+        MergeRead<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record, digest,
+                         length);
     }
 
     // False when the instance's task or application version is not known.
-    bool TaskInstance(CPXCXMLDocumentEx& document)
+    bool TaskInstance(CPXCXMLDocumentEx& document, const CPXCXMLElementEx& start)
     {
-        if (!m_elements.Record(document, TAG_RESULT, 0))
+        const CElementText text(start, m_textEnd);
+        size_t length = 0;
+        uint64_t digest = 0;
+        CInstanceKeys keys;
+        COwners owners;
+        const auto known = [&](const CTaskInstance& candidate)
+        {
+            return candidate.ReadIfText(TextCheck(text, 0, length, digest),
+                                        [&](const CPXCTaskInstance& r) { keys = CInstanceKeys(r); });
+        };
+        if (CTaskInstance* instance = m_host.GetTaskInstances().FindNext<CTaskInstance>(known))
+        {
+            // Its owners are looked up as for a record read, which may find them gone.
+            const bool owned = FindOwners(keys, owners);
+            if (!owned || instance->ConfirmText(digest))
+            {
+                text.SkipTo(document, length);
+                return owned;
+            }
+        }
+
+        length = text.FindEnd();
+        digest = text.DigestIfEndsAt(length, 0);
+        if (!m_elements.Record(document, TAG_RESULT))
         {
             m_cut = true;
             return true; // reported by IsCut, not as an unknown owner
         }
-        const uint64_t digest = m_elements.GetDigest();
-        CInstanceKeys keys;
-        COwners owners;
-        CTaskInstance* known = m_host.GetTaskInstances().FindNext<CTaskInstance>(
-            [&](const CTaskInstance& candidate)
-            { return candidate.ReadIfDigest(digest, [&](const CPXCTaskInstance& r) { keys = CInstanceKeys(r); }); });
-        // Its owners are looked up as for a record read, which may find them gone.
-        if (known && !FindOwners(keys, owners))
-            return false;
-        if (known && known->ConfirmDigest(digest))
-            return true;
-
+        if (digest != 0 && !text.IsEndAt(m_elements.GetEnd(), length))
+            digest = 0;
         CPXCTaskInstance record;
         ReadTaskInstance(m_elements, record);
         keys = CInstanceKeys(record);
@@ -167,7 +209,7 @@ public:
         record.SetTaskHandle(ToHandle<PXCTASK>(owners.task));
         record.SetAppHandle(owners.app);
         record.SetAppVersionHandle(ToHandle<PXCAPPVERSION>(owners.version));
-        MergeRecorded<CTaskInstance>(m_host.GetTaskInstances(), PairKey(keys.url, keys.name), record, digest);
+        MergeRead<CTaskInstance>(m_host.GetTaskInstances(), PairKey(keys.url, keys.name), record, digest, length);
         return true;
     }
 
@@ -226,7 +268,8 @@ private:
     }
 
     CHost& m_host;
-    CRecordedElements m_elements; // of the task or task instance being merged
+    const char16_t* m_textEnd;
+    CRecordedElements m_elements; // of the task or task instance being read
     // The owners' lookups run through their lists in reply order too, beside the merges.
     CObjectList::CCursor m_appCursor;
     CObjectList::CCursor m_appVersionCursor;
@@ -244,7 +287,7 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
     if (const PXCERRCODE refused = CheckSyncReply(reply))
         return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
-    CStateMerge merge(*host);
+    CStateMerge merge(*host, reply.data() + reply.size());
     CPXCHashedString platformName;
     std::vector<wxString> platforms;
     CPXCXMLDocumentEx document;
@@ -278,10 +321,10 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
             merge.AppVersion(document);
             break;
         case XmlHash("workunit"):
-            merge.Task(document);
+            merge.Task(document, element);
             break;
         case XmlHash("result"):
-            if (!merge.TaskInstance(document))
+            if (!merge.TaskInstance(document, element))
                 result = PXCERR_FAILURE;
             break;
         }

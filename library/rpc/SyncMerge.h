@@ -44,10 +44,10 @@ template <class Internal, class Record> Internal* Merge(CObjectList& list, uint6
     return Merge<Internal>(list, key, record, [](const Internal&) { return true; });
 }
 
-// As Merge, for a record read from recorded elements of this digest, which the object keeps (see
+// As Merge, for a record read from a raw text of this digest and length, which the object keeps (see
 // UpdateIfChanged). Not for projects, whose refresh announces a wait even when nothing changed.
 template <class Internal, class Record>
-Internal* MergeRecorded(CObjectList& list, uint64_t key, Record& record, uint64_t digest)
+Internal* MergeRead(CObjectList& list, uint64_t key, Record& record, uint64_t digest, size_t length)
 {
     bool created = false;
     Internal* object = list.FindKeyOrAppend<Internal>(
@@ -60,7 +60,7 @@ Internal* MergeRecorded(CObjectList& list, uint64_t key, Record& record, uint64_
     if (!created)
     {
         record.SetOwnHandle(object);
-        object->UpdateIfChanged(record, digest);
+        object->UpdateIfChanged(record, digest, length);
     }
     return object;
 }

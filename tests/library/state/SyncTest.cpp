@@ -155,6 +155,33 @@ TEST_F(SyncTest, AnyEditOfAConfirmedTaskOrInstanceIsMergedAndOnlyRealChangesAnno
     EXPECT_EQ(0.75, instance.GetFractionDone());
 }
 
+TEST_F(SyncTest, InstancesThatCannotBeConfirmedAreReadOnEveryMerge)
+{
+    const std::string state = fixture::State();
+    const struct
+    {
+        const char* name;
+        std::string base, edited;
+        size_t updates;
+    } cases[] = {
+        // A value that never equals itself is announced each time, as it always was.
+        {"a fraction that is not a number", Edited(state, "0.250000<", "nan<"), Edited(state, "0.250000<", "nan<"), 1},
+        // The text up to the first end tag is all that two merges share: the change after it counts.
+        {"an end tag inside a comment", Edited(state, "<state>2</state>", "<!-- </result> --><state>2</state>"),
+         Edited(Edited(state, "0.250000<", "0.500000<"), "<state>2</state>", "<!-- </result> --><state>2</state>"), 1},
+    };
+    for (const auto& c : cases)
+    {
+        m_fake->SetReply("get_state", c.base);
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        Take();
+        m_fake->SetReply("get_state", c.edited);
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        EXPECT_EQ(c.updates, Count(Take(), wxEVT_PXC_TASKINSTANCE_UPDATE)) << c.name;
+    }
+}
+
 TEST_F(SyncTest, AnUnchangedInstanceWhoseTaskIsGoneIsNeitherConfirmedNorMerged)
 {
     const std::string state = fixture::State();
