@@ -30,32 +30,34 @@ inline uint64_t Load(const unsigned char* p)
     return value;
 }
 
-// Two independent lanes of 16 bytes each, so that the multiplications overlap.
+// Independent lanes of 16 bytes each, so that the multiplications overlap. The last block is read whole,
+// overlapping the blocks before it; the length, part of the seed, tells the texts apart.
 uint64_t Digest(const char16_t* begin, size_t units, uint64_t context)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const size_t bytes = units * sizeof(char16_t);
-    uint64_t h1 = Fold(context ^ SECRET0, bytes ^ SECRET1);
-    uint64_t h2 = h1 ^ SECRET2;
-    if (bytes < 32)
+    uint64_t h[4];
+    h[0] = Fold(context ^ SECRET0, bytes ^ SECRET1);
+    h[1] = h[0] ^ SECRET2;
+    h[2] = h[0] + SECRET1;
+    h[3] = h[0] - SECRET0;
+    if (bytes < 64)
     {
         for (size_t at = 0; at < units; ++at)
-            h1 = Fold(h1 ^ begin[at] ^ SECRET0, SECRET1);
-        return h1;
+            h[0] = Fold(h[0] ^ begin[at] ^ SECRET0, SECRET1);
+        return h[0];
     }
-    // The last 32 bytes are read whole, overlapping the blocks before them; the length, part of the seed, tells
-    // the texts apart.
-    const unsigned char* const last = p + bytes - 32;
-    for (;; p += 32)
+    const unsigned char* const last = p + bytes - 64;
+    for (;; p += 64)
     {
         if (p > last)
             p = last;
-        h1 = Fold(Load(p) ^ SECRET0, Load(p + 8) ^ h1);
-        h2 = Fold(Load(p + 16) ^ SECRET1, Load(p + 24) ^ h2);
+        for (int lane = 0; lane < 4; ++lane)
+            h[lane] = Fold(Load(p + 16 * lane) ^ SECRET0, Load(p + 16 * lane + 8) ^ h[lane]);
         if (p == last)
             break;
     }
-    return h1 ^ Fold(h2 ^ SECRET1, SECRET2);
+    return Fold(h[0] ^ SECRET1, h[1] ^ SECRET2) ^ Fold(h[2] ^ SECRET2, h[3] ^ SECRET1);
 }
 } // namespace
 
