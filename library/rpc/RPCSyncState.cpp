@@ -134,7 +134,7 @@ public:
     // Tasks and task instances are most of a large reply and mostly unchanged. Where the object that the last
     // reply listed next still has the raw text it was merged from, it is confirmed and the element skipped
     // unread; otherwise the element is read, and the object keeps its text when the walk ended at the text's
-    // end tag.
+    // end tag. Past the end of the list (new objects, a first reply) the text is not looked at.
     void Task(CPXCXMLDocumentEx& document, const CPXCXMLElementEx& start)
     {
         const CElementText text(start, m_textEnd);
@@ -142,14 +142,18 @@ public:
         const uint64_t context = m_projectURLHash;
         size_t length = 0;
         uint64_t digest = 0;
+        bool listed = false;
         const auto known = [&](const CTask& candidate)
-        { return candidate.ReadIfText(TextCheck(text, context, length, digest), [](const CPXCTask&) {}); };
+        {
+            listed = true;
+            return candidate.ReadIfText(TextCheck(text, context, length, digest), [](const CPXCTask&) {});
+        };
         if (CTask* task = m_host.GetTasks().FindNext<CTask>(known); task && task->ConfirmText(digest))
         {
             text.SkipTo(document, length);
             return;
         }
-        length = text.FindEnd();
+        length = listed ? text.FindEnd() : 0;
         digest = text.DigestIfEndsAt(length, context);
         if (!m_elements.Record(document, TAG_WORKUNIT))
         {
@@ -174,8 +178,10 @@ public:
         uint64_t digest = 0;
         CInstanceKeys keys;
         COwners owners;
+        bool listed = false;
         const auto known = [&](const CTaskInstance& candidate)
         {
+            listed = true;
             return candidate.ReadIfText(TextCheck(text, 0, length, digest),
                                         [&](const CPXCTaskInstance& r) { keys = CInstanceKeys(r); });
         };
@@ -190,7 +196,7 @@ public:
             }
         }
 
-        length = text.FindEnd();
+        length = listed ? text.FindEnd() : 0;
         digest = text.DigestIfEndsAt(length, 0);
         if (!m_elements.Record(document, TAG_RESULT))
         {
