@@ -15,6 +15,7 @@ namespace
 constexpr uint64_t SECRET0 = 0xA0761D6478BD642Full;
 constexpr uint64_t SECRET1 = 0xE7037ED1A0B428DBull;
 constexpr uint64_t SECRET2 = 0x8EBC6AF09C88C6E3ull;
+constexpr size_t PREFETCH_BYTES = 2048;
 
 // The two halves of the 128-bit product folded together: every input bit reaches every output bit.
 inline uint64_t Fold(uint64_t a, uint64_t b)
@@ -52,6 +53,7 @@ uint64_t Digest(const char16_t* begin, size_t units, uint64_t context)
     {
         if (p > last)
             p = last;
+        __builtin_prefetch(p + PREFETCH_BYTES); // the stream crosses pages, where the processor's own prefetch stops
         for (int lane = 0; lane < 4; ++lane)
             h[lane] = Fold(Load(p + 16 * lane) ^ SECRET0, Load(p + 16 * lane + 8) ^ h[lane]);
         if (p == last)
