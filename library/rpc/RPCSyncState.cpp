@@ -155,15 +155,13 @@ public:
         }
         length = listed ? text.FindEnd() : 0;
         digest = text.DigestIfEndsAt(length, context);
-        if (!m_elements.Record(document, TAG_WORKUNIT))
+        CPXCTask record;
+        if (!Read(document, TAG_WORKUNIT, text, length, digest, record,
+                  [](auto& source, CPXCTask& r) { return ReadTask(source, r); }))
         {
             m_cut = true;
             return;
         }
-        if (digest != 0 && !text.IsEndAt(m_elements.GetEnd(), length))
-            digest = 0;
-        CPXCTask record;
-        ReadTask(m_elements, record);
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
         MergeRead<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record, digest,
@@ -198,15 +196,13 @@ public:
 
         length = listed ? text.FindEnd() : 0;
         digest = text.DigestIfEndsAt(length, 0);
-        if (!m_elements.Record(document, TAG_RESULT))
+        CPXCTaskInstance record;
+        if (!Read(document, TAG_RESULT, text, length, digest, record,
+                  [](auto& source, CPXCTaskInstance& r) { return ReadTaskInstance(source, r); }))
         {
             m_cut = true;
             return true; // reported by IsCut, not as an unknown owner
         }
-        if (digest != 0 && !text.IsEndAt(m_elements.GetEnd(), length))
-            digest = 0;
-        CPXCTaskInstance record;
-        ReadTaskInstance(m_elements, record);
         keys = CInstanceKeys(record);
         if (!FindOwners(keys, owners))
             return false;
@@ -223,6 +219,21 @@ public:
     bool IsCut() const { return m_cut; }
 
 private:
+    // Reads the record of an element whose text has this digest; false when the text ended first. A text is
+    // kept (the digest stays) only when the walk stopped at its end tag, which the elements recorded ahead show.
+    template <class Record, class ReadRecord>
+    bool Read(CPXCXMLDocumentEx& document, uint32_t tag, const CElementText& text, size_t length, uint64_t& digest,
+              Record& record, ReadRecord read)
+    {
+        if (digest == 0)
+            return read(document, record);
+        if (!m_elements.Record(document, tag))
+            return false;
+        if (!text.IsEndAt(m_elements.GetEnd(), length))
+            digest = 0;
+        return read(m_elements, record);
+    }
+
     // The fields of a task instance that name it and its owners.
     struct CInstanceKeys
     {
@@ -275,7 +286,7 @@ private:
 
     CHost& m_host;
     const char16_t* m_textEnd;
-    CRecordedElements m_elements; // of the task or task instance being read
+    CRecordedElements m_elements; // of the task or task instance being read, when its text has a digest
     // The owners' lookups run through their lists in reply order too, beside the merges.
     CObjectList::CCursor m_appCursor;
     CObjectList::CCursor m_appVersionCursor;
