@@ -45,7 +45,7 @@ public:
             Record::operator=(record);
             Fire(Events::Update());
             // A record that does not equal itself (a NaN) is compared again on every merge.
-            if (digest == 0 || !Record::IsEqual(record))
+            if (digest != 0 && !Record::IsEqual(record))
                 digest = 0;
         }
         if (digest != 0 || !equal)
