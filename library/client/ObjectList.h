@@ -69,6 +69,22 @@ public:
         return created;
     }
 
+    // The object at the merges' cursor when pred(object) holds, and the cursor then moves past it as a lookup
+    // that found it there would; else null. For merges that recognize an unchanged object before its key is read.
+    template <class T, class Pred> T* FindNext(Pred pred)
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        const size_t at = m_cursor.next;
+        if (at >= m_objects.size())
+            return nullptr;
+        auto* typed = static_cast<T*>(m_objects[at]);
+        if (!pred(*typed))
+            return nullptr;
+        m_cursor.next = at + 1;
+        Prefetch<T>(m_cursor.next);
+        return typed;
+    }
+
     // As Find, but appends make() when nothing matches, in one step under the lock.
     template <class T, class Pred, class Make> T* FindOrAppend(Pred pred, Make make)
     {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include <wx/event.h>
 
 #include "library/client/Object.h"
@@ -30,8 +33,10 @@ public:
         return this;
     }
 
-    // True when the object already equalled `record`; stamps the object either way.
-    bool UpdateIfChanged(const Record& record)
+    // True when the object already equalled `record`; stamps the object either way. `digest` and `length`,
+    // when not 0, describe the raw text the record was read from (CElementText): the object keeps them while its
+    // record equals the one read, so that a later merge of the same text only confirms it.
+    bool UpdateIfChanged(const Record& record, uint64_t digest = 0, size_t length = 0)
     {
         CObjectLocker lock(m_lock);
         const bool equal = Record::IsEqual(record);
@@ -39,9 +44,39 @@ public:
         {
             Record::operator=(record);
             Fire(Events::Update());
+            // A record that does not equal itself (a NaN) is compared again on every merge.
+            if (digest != 0 && !Record::IsEqual(record))
+                digest = 0;
+        }
+        if (digest != 0 || !equal)
+        {
+            m_textDigest = digest;
+            m_textLength = length;
         }
         Stamp();
         return equal;
+    }
+
+    // When the object keeps a text and check(length, digest) finds it in the element at hand, runs read(record)
+    // under the lock and returns true.
+    template <class Check, class Reader> bool ReadIfText(Check&& check, Reader&& read) const
+    {
+        CObjectLocker lock(m_lock);
+        if (m_textDigest == 0 || !check(m_textLength, m_textDigest))
+            return false;
+        read(static_cast<const Record&>(*this));
+        return true;
+    }
+
+    // What UpdateIfChanged does with a record read from the text of this digest, without the record: when the
+    // object still keeps it, it is stamped and the result is true; otherwise nothing changes.
+    bool ConfirmText(uint64_t digest)
+    {
+        CObjectLocker lock(m_lock);
+        if (m_textDigest == 0 || m_textDigest != digest)
+            return false;
+        Stamp();
+        return true;
     }
 
     bool IsEqual(const Record& record) const override
@@ -82,10 +117,14 @@ private:
     void Replace(const Record& record) // caller holds m_lock
     {
         Record::operator=(record);
+        m_textDigest = 0;
         this->SetOwnHandle(this);
         Stamp();
         Fire(Events::Update());
     }
+
+    uint64_t m_textDigest = 0; // guarded by m_lock, as m_textLength; see UpdateIfChanged
+    size_t m_textLength = 0;
 
 protected:
     void Fire(wxEventType type)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "library/client/PXCHashedString.h"
+#include "library/client/RecordedElements.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
 
@@ -36,20 +37,33 @@ private:
     size_t m_count;
 };
 
+// One element of a walk: the end tag that ends the walk, or 0 to go on.
+template <class Read> uint32_t WalkStep(const CPXCXMLElementEx& element, const CEndTags& ends, Read& read)
+{
+    const uint32_t name = element.GetNameHash();
+    if (ends.Contains(name))
+        return name;
+    const uint32_t nestedEnd = read(element);
+    return nestedEnd != 0 && ends.Contains(nestedEnd) ? nestedEnd : 0;
+}
+
 // Calls read(element) for every element up to one of `ends`; read returns 0 to go on or the end tag that a
 // nested walk stopped at. Returns the end tag that ended this walk, 0 at the end of the text.
 template <class Read> uint32_t Walk(CPXCXMLDocumentEx& document, const CEndTags& ends, Read&& read)
 {
     CPXCXMLElementEx element;
     while (document.GetNextElement(element))
-    {
-        const uint32_t name = element.GetNameHash();
-        if (ends.Contains(name))
-            return name;
-        const uint32_t nestedEnd = read(element);
-        if (nestedEnd != 0 && ends.Contains(nestedEnd))
-            return nestedEnd;
-    }
+        if (const uint32_t end = WalkStep(element, ends, read))
+            return end;
+    return 0;
+}
+
+// The same walk over elements recorded ahead.
+template <class Read> uint32_t Walk(CRecordedElements& elements, const CEndTags& ends, Read&& read)
+{
+    while (const CPXCXMLElementEx* element = elements.Next())
+        if (const uint32_t end = WalkStep(*element, ends, read))
+            return end;
     return 0;
 }
 

@@ -26,11 +26,12 @@ static_assert(TAG_SUPPORTS_GRAPHICS == XmlHash("supports_graphics"));
 
 // Walks past the children of a nested element whose fields the record does not keep. Returns 0 when the walk
 // ended at the element's own end tag, or the enclosing end tag that an empty container made it run into.
-uint32_t Skip(CPXCXMLDocumentEx& document, const CEndTags& ends, const CPXCXMLElementEx& element, uint32_t tag)
+template <class Source>
+uint32_t Skip(Source& source, const CEndTags& ends, const CPXCXMLElementEx& element, uint32_t tag)
 {
     if (!HasChildren(element))
         return 0;
-    const uint32_t end = Walk(document, ends.Inside(tag), [](const CPXCXMLElementEx&) { return 0u; });
+    const uint32_t end = Walk(source, ends.Inside(tag), [](const CPXCXMLElementEx&) { return 0u; });
     return end == tag ? 0 : end;
 }
 
@@ -84,6 +85,39 @@ void ReadTaskInstanceField(const CPXCXMLElementEx& e, CPXCTaskInstance& record)
     }
     // clang-format on
 }
+template <class Source> bool ReadTaskFrom(Source& source, CPXCTask& record)
+{
+    record.Clear();
+    const CEndTags ends(TAG_WORKUNIT);
+    return Walk(source, ends,
+                [&](const CPXCXMLElementEx& e)
+                {
+                    // clang-format off
+             switch (e.GetNameHash())
+             {
+             case XmlHash("app_name"): record.SetAppName(Hashed(e)); break;
+             case XmlHash("name"): record.SetName(Hashed(e)); break;
+             case XmlHash("rsc_disk_bound"): record.SetDiskBound(XmlToULongLong(&e)); break;
+             case XmlHash("rsc_fpops_bound"): record.SetFLOPsBound(XmlToULongLong(&e)); break;
+             case XmlHash("rsc_memory_bound"): record.SetMemoryBound(XmlToULongLong(&e)); break;
+             case XmlHash("rsc_fpops_est"): record.SetFLOPsEstimate(XmlToULongLong(&e)); break;
+             case TAG_FILE_REF: return Skip(source, ends, e, TAG_FILE_REF);
+             }
+                    // clang-format on
+                    return 0u;
+                }) == TAG_WORKUNIT;
+}
+
+template <class Source> bool ReadTaskInstanceFrom(Source& source, CPXCTaskInstance& record)
+{
+    record.Clear();
+    return Walk(source, CEndTags(TAG_RESULT),
+                [&](const CPXCXMLElementEx& e)
+                {
+                    ReadTaskInstanceField(e, record);
+                    return 0u;
+                }) == TAG_RESULT;
+}
 } // namespace
 
 bool ReadApp(CPXCXMLDocumentEx& document, CPXCApp& record)
@@ -127,34 +161,20 @@ bool ReadAppVersion(CPXCXMLDocumentEx& document, CPXCAppVersion& record)
 
 bool ReadTask(CPXCXMLDocumentEx& document, CPXCTask& record)
 {
-    record.Clear();
-    const CEndTags ends(TAG_WORKUNIT);
-    return Walk(document, ends,
-                [&](const CPXCXMLElementEx& e)
-                {
-                    // clang-format off
-             switch (e.GetNameHash())
-             {
-             case XmlHash("app_name"): record.SetAppName(Hashed(e)); break;
-             case XmlHash("name"): record.SetName(Hashed(e)); break;
-             case XmlHash("rsc_disk_bound"): record.SetDiskBound(XmlToULongLong(&e)); break;
-             case XmlHash("rsc_fpops_bound"): record.SetFLOPsBound(XmlToULongLong(&e)); break;
-             case XmlHash("rsc_memory_bound"): record.SetMemoryBound(XmlToULongLong(&e)); break;
-             case XmlHash("rsc_fpops_est"): record.SetFLOPsEstimate(XmlToULongLong(&e)); break;
-             case TAG_FILE_REF: return Skip(document, ends, e, TAG_FILE_REF);
-             }
-                    // clang-format on
-                    return 0u;
-                }) == TAG_WORKUNIT;
+    return ReadTaskFrom(document, record);
+}
+
+bool ReadTask(CRecordedElements& elements, CPXCTask& record)
+{
+    return ReadTaskFrom(elements, record);
 }
 
 bool ReadTaskInstance(CPXCXMLDocumentEx& document, CPXCTaskInstance& record)
 {
-    record.Clear();
-    return Walk(document, CEndTags(TAG_RESULT),
-                [&](const CPXCXMLElementEx& e)
-                {
-                    ReadTaskInstanceField(e, record);
-                    return 0u;
-                }) == TAG_RESULT;
+    return ReadTaskInstanceFrom(document, record);
+}
+
+bool ReadTaskInstance(CRecordedElements& elements, CPXCTaskInstance& record)
+{
+    return ReadTaskInstanceFrom(elements, record);
 }

@@ -5,9 +5,11 @@
 
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
+#include "library/client/ElementText.h"
 #include "library/client/HostReaders.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
+#include "library/client/RecordedElements.h"
 #include "library/client/ProjectReaders.h"
 #include "library/client/RecordWalk.h"
 #include "library/client/Task.h"
@@ -24,6 +26,9 @@
 
 namespace
 {
+constexpr uint32_t TAG_WORKUNIT = XmlHash("workunit");
+constexpr uint32_t TAG_RESULT = XmlHash("result");
+
 // An application version is known by four fields; its list key is a digest of them.
 uint64_t AppVersionKey(uint32_t projectURLHash, uint32_t appNameHash, uint32_t planClassHash, uint32_t versionNumber)
 {
@@ -54,11 +59,25 @@ PXCAPP FindAppHandle(CHost& host, uint32_t projectURLHash, uint32_t appNameHash,
         PairKey(projectURLHash, appNameHash), [](const CApp&) { return true; }, &cursor));
 }
 
+// For ReadIfText: true when an object's text, of `l` units and digest `d`, is the element's; keeps them.
+auto TextCheck(const CElementText& text, uint64_t context, size_t& length, uint64_t& digest)
+{
+    return [&text, context, &length, &digest](size_t l, uint64_t d)
+    {
+        if (text.DigestIfEndsAt(l, context) != d)
+            return false;
+        length = l;
+        digest = d;
+        return true;
+    };
+}
+
 // The records of get_state follow their project: each takes its owners from the last project read.
 class CStateMerge
 {
 public:
-    explicit CStateMerge(CHost& host) : m_host(host) {}
+    // `textEnd` is the reply's terminator.
+    CStateMerge(CHost& host, const char16_t* textEnd) : m_host(host), m_textEnd(textEnd) {}
 
     void Project(CPXCXMLDocumentEx& document)
     {
@@ -112,51 +131,87 @@ public:
                            });
     }
 
-    void Task(CPXCXMLDocumentEx& document)
+    // Tasks and task instances are most of a large reply and mostly unchanged. Where the object that the last
+    // reply listed next still has the raw text it was merged from, it is confirmed and the element skipped
+    // unread; otherwise the element is read, and the object keeps its text when the walk ended at the text's
+    // end tag. Past the end of the list (new objects, a first reply) the text is not looked at.
+    void Task(CPXCXMLDocumentEx& document, const CPXCXMLElementEx& start)
     {
+        const CElementText text(start, m_textEnd);
+        // The project's URL is part of the record, not of its element.
+        const uint64_t context = m_projectURLHash;
+        size_t length = 0;
+        uint64_t digest = 0;
+        bool listed = false;
+        const auto known = [&](const CTask& candidate)
+        {
+            listed = true;
+            return candidate.ReadIfText(TextCheck(text, context, length, digest), [](const CPXCTask&) {});
+        };
+        if (CTask* task = m_host.GetTasks().FindNext<CTask>(known); task && task->ConfirmText(digest))
+        {
+            text.SkipTo(document, length);
+            return;
+        }
+        length = listed ? text.FindEnd() : 0;
+        digest = text.DigestIfEndsAt(length, context);
         CPXCTask record;
-        if (!ReadTask(document, record))
+        if (!Read(document, TAG_WORKUNIT, text, length, digest, record,
+                  [](auto& source, CPXCTask& r) { return ReadTask(source, r); }))
         {
             m_cut = true;
             return;
         }
         Own(record);
         record.SetAppHandle(FindAppHandle(m_host, record.GetProjectURLHash(), record.GetAppNameHash(), m_appCursor));
-        Merge<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record);
+        MergeRead<CTask>(m_host.GetTasks(), PairKey(record.GetProjectURLHash(), record.GetNameHash()), record, digest,
+                         length);
     }
 
     // False when the instance's task or application version is not known.
-    bool TaskInstance(CPXCXMLDocumentEx& document)
+    bool TaskInstance(CPXCXMLDocumentEx& document, const CPXCXMLElementEx& start)
     {
+        const CElementText text(start, m_textEnd);
+        size_t length = 0;
+        uint64_t digest = 0;
+        CInstanceKeys keys;
+        COwners owners;
+        bool listed = false;
+        const auto known = [&](const CTaskInstance& candidate)
+        {
+            listed = true;
+            return candidate.ReadIfText(TextCheck(text, 0, length, digest),
+                                        [&](const CPXCTaskInstance& r) { keys = CInstanceKeys(r); });
+        };
+        if (CTaskInstance* instance = m_host.GetTaskInstances().FindNext<CTaskInstance>(known))
+        {
+            // Its owners are looked up as for a record read, which may find them gone.
+            const bool owned = FindOwners(keys, owners);
+            if (!owned || instance->ConfirmText(digest))
+            {
+                text.SkipTo(document, length);
+                return owned;
+            }
+        }
+
+        length = listed ? text.FindEnd() : 0;
+        digest = text.DigestIfEndsAt(length, 0);
         CPXCTaskInstance record;
-        if (!ReadTaskInstance(document, record))
+        if (!Read(document, TAG_RESULT, text, length, digest, record,
+                  [](auto& source, CPXCTaskInstance& r) { return ReadTaskInstance(source, r); }))
         {
             m_cut = true;
             return true; // reported by IsCut, not as an unknown owner
         }
-        const uint32_t url = record.GetProjectURLHash();
-        const CTask* task =
-            m_host.GetTasks().FindKey<CTask>(PairKey(url, record.GetTaskNameHash()), [](const CTask&) { return true; });
-        if (!task)
-            return false;
-        PXCAPP app = nullptr;
-        uint32_t appName = 0;
-        task->Read(
-            [&](const CPXCTask& r)
-            {
-                app = r.GetAppHandle();
-                appName = r.GetAppNameHash();
-            });
-        const CAppVersion* version = FindAppVersion(m_host, url, appName, record.GetPlanClassHash(),
-                                                    record.GetVersionNumber(), m_appVersionCursor);
-        if (!app || !version)
+        keys = CInstanceKeys(record);
+        if (!FindOwners(keys, owners))
             return false;
         record.SetHostHandle(Host());
         record.SetProjectHandle(ToHandle<PXCPROJECT>(m_project));
-        record.SetTaskHandle(ToHandle<PXCTASK>(task));
-        record.SetAppHandle(app);
-        record.SetAppVersionHandle(ToHandle<PXCAPPVERSION>(version));
-        Merge<CTaskInstance>(m_host.GetTaskInstances(), PairKey(url, record.GetNameHash()), record);
+        record.SetTaskHandle(ToHandle<PXCTASK>(owners.task));
+        record.SetAppHandle(owners.app);
+        record.SetAppVersionHandle(ToHandle<PXCAPPVERSION>(owners.version));
+        MergeRead<CTaskInstance>(m_host.GetTaskInstances(), PairKey(keys.url, keys.name), record, digest, length);
         return true;
     }
 
@@ -164,6 +219,61 @@ public:
     bool IsCut() const { return m_cut; }
 
 private:
+    // Reads the record of an element whose text has this digest; false when the text ended first. A text is
+    // kept (the digest stays) only when the walk stopped at its end tag, which the elements recorded ahead show.
+    template <class Record, class ReadRecord>
+    bool Read(CPXCXMLDocumentEx& document, uint32_t tag, const CElementText& text, size_t length, uint64_t& digest,
+              Record& record, ReadRecord read)
+    {
+        if (digest == 0)
+            return read(document, record);
+        if (!m_elements.Record(document, tag))
+            return false;
+        if (!text.IsEndAt(m_elements.GetEnd(), length))
+            digest = 0;
+        return read(m_elements, record);
+    }
+
+    // The fields of a task instance that name it and its owners.
+    struct CInstanceKeys
+    {
+        CInstanceKeys() = default;
+        explicit CInstanceKeys(const CPXCTaskInstance& r)
+            : url(r.GetProjectURLHash()), name(r.GetNameHash()), task(r.GetTaskNameHash()),
+              planClass(r.GetPlanClassHash()), version(r.GetVersionNumber())
+        {
+        }
+        uint32_t url = 0;
+        uint32_t name = 0;
+        uint32_t task = 0;
+        uint32_t planClass = 0;
+        uint32_t version = 0;
+    };
+
+    struct COwners
+    {
+        const CTask* task = nullptr;
+        PXCAPP app = nullptr;
+        const CAppVersion* version = nullptr;
+    };
+
+    // False when the instance's task, its application or its application version is not known.
+    bool FindOwners(const CInstanceKeys& keys, COwners& owners)
+    {
+        owners.task = m_host.GetTasks().FindKey<CTask>(PairKey(keys.url, keys.task), [](const CTask&) { return true; });
+        if (!owners.task)
+            return false;
+        uint32_t appName = 0;
+        owners.task->Read(
+            [&](const CPXCTask& r)
+            {
+                owners.app = r.GetAppHandle();
+                appName = r.GetAppNameHash();
+            });
+        owners.version = FindAppVersion(m_host, keys.url, appName, keys.planClass, keys.version, m_appVersionCursor);
+        return owners.app && owners.version;
+    }
+
     PXCHOST Host() const { return ToHandle<PXCHOST>(&m_host); }
 
     template <class Record> void Own(Record& record) const
@@ -175,6 +285,8 @@ private:
     }
 
     CHost& m_host;
+    const char16_t* m_textEnd;
+    CRecordedElements m_elements; // of the task or task instance being read, when its text has a digest
     // The owners' lookups run through their lists in reply order too, beside the merges.
     CObjectList::CCursor m_appCursor;
     CObjectList::CCursor m_appVersionCursor;
@@ -192,7 +304,7 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
     if (const PXCERRCODE refused = CheckSyncReply(reply))
         return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
-    CStateMerge merge(*host);
+    CStateMerge merge(*host, reply.data() + reply.size());
     CPXCHashedString platformName;
     std::vector<wxString> platforms;
     CPXCXMLDocumentEx document;
@@ -226,10 +338,10 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
             merge.AppVersion(document);
             break;
         case XmlHash("workunit"):
-            merge.Task(document);
+            merge.Task(document, element);
             break;
         case XmlHash("result"):
-            if (!merge.TaskInstance(document))
+            if (!merge.TaskInstance(document, element))
                 result = PXCERR_FAILURE;
             break;
         }

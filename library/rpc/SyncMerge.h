@@ -44,6 +44,27 @@ template <class Internal, class Record> Internal* Merge(CObjectList& list, uint6
     return Merge<Internal>(list, key, record, [](const Internal&) { return true; });
 }
 
+// As Merge, for a record read from a raw text of this digest and length, which the object keeps (see
+// UpdateIfChanged). Not for projects, whose refresh announces a wait even when nothing changed.
+template <class Internal, class Record>
+Internal* MergeRead(CObjectList& list, uint64_t key, Record& record, uint64_t digest, size_t length)
+{
+    bool created = false;
+    Internal* object = list.FindKeyOrAppend<Internal>(
+        key, [](const Internal&) { return true; },
+        [&]
+        {
+            created = true;
+            return new Internal(record);
+        });
+    if (!created)
+    {
+        record.SetOwnHandle(object);
+        object->UpdateIfChanged(record, digest, length);
+    }
+    return object;
+}
+
 // The host's project with this master URL hash, or null.
 inline CProject* FindProjectByURL(CHost& host, uint32_t masterURLHash)
 {

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <wx/utils.h>
+
 #include "library/client/Host.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCNotification.h"
@@ -43,6 +45,13 @@ std::vector<int32_t> NoticeNumbers(PXCHOST host)
         numbers.push_back(record.GetSequenceNumber());
     }
     return numbers;
+}
+// `text` with the last `from` replaced by `to`.
+std::string Edited(std::string text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.rfind(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
 }
 } // namespace
 
@@ -98,6 +107,102 @@ TEST_F(SyncTest, StateCreatesTheLinkedModelAndAnUnchangedReplyRaisesNothing)
     const auto changed = Take();
     EXPECT_EQ(1u, Count(changed, wxEVT_PXC_TASKINSTANCE_UPDATE));
     EXPECT_EQ(0u, Count(changed, wxEVT_PXC_TASKINSTANCE_ADD));
+}
+
+TEST_F(SyncTest, AnyEditOfAConfirmedTaskOrInstanceIsMergedAndOnlyRealChangesAnnounced)
+{
+    // The edits fall on the last task and instance, which a merge after an unchanged one finds where the
+    // previous reply listed them.
+    const std::string state = fixture::State();
+    const struct
+    {
+        const char* name;
+        std::string from, to;
+        size_t taskUpdates, instanceUpdates;
+    } cases[] = {
+        {"a number", "0.250000<", "0.250001<", 0, 1},
+        {"a flag added", "<state>2</state>", "<state>2</state><suspended_via_gui/>", 0, 1},
+        {"a digit deep in a long value", "144000000000000.", "144000000000001.", 1, 0},
+        {"two values swapped", "<active_task_state>1</active_task_state>\n        <slot>0</slot>",
+         "<active_task_state>0</active_task_state>\n        <slot>1</slot>", 0, 1},
+        {"a value under another name", "<elapsed_time>", "<current_cpu_time>", 0, 1},
+        {"an element the task does not keep", "<open_name>input</open_name>", "<open_name>other</open_name>", 0, 0},
+        {"a fraction of a second the record drops", "1797900000.000000", "1797900000.500000", 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        m_fake->SetReply("get_state", state);
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name; // confirms what the first merged
+        Take();
+        m_fake->SetReply("get_state", Edited(state, c.from, c.to));
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        const auto merged = Take();
+        EXPECT_EQ(c.taskUpdates, Count(merged, wxEVT_PXC_TASK_UPDATE)) << c.name;
+        EXPECT_EQ(c.instanceUpdates, Count(merged, wxEVT_PXC_TASKINSTANCE_UPDATE)) << c.name;
+        EXPECT_EQ(0u, Count(merged, wxEVT_PXC_TASK_ADD) + Count(merged, wxEVT_PXC_TASKINSTANCE_ADD)) << c.name;
+    }
+
+    // An unchanged reply after a change confirms nothing stale: the model holds the last text read.
+    m_fake->SetReply("get_state", Edited(state, "0.250000<", "0.750000<"));
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    std::vector<PXCTASKINSTANCE> instances;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
+    ASSERT_EQ(2u, instances.size());
+    CPXCTaskInstance instance;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(instances[1], &instance));
+    EXPECT_EQ(0.75, instance.GetFractionDone());
+}
+
+TEST_F(SyncTest, InstancesThatCannotBeConfirmedAreReadOnEveryMerge)
+{
+    const std::string state = fixture::State();
+    const struct
+    {
+        const char* name;
+        std::string base, edited;
+        size_t updates;
+    } cases[] = {
+        // A value that never equals itself is announced each time, as it always was.
+        {"a fraction that is not a number", Edited(state, "0.250000<", "nan<"), Edited(state, "0.250000<", "nan<"), 1},
+        // The text up to the first end tag is all that two merges share: the change after it counts.
+        {"an end tag inside a comment", Edited(state, "<state>2</state>", "<!-- </result> --><state>2</state>"),
+         Edited(Edited(state, "0.250000<", "0.500000<"), "<state>2</state>", "<!-- </result> --><state>2</state>"), 1},
+    };
+    for (const auto& c : cases)
+    {
+        m_fake->SetReply("get_state", c.base);
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        Take();
+        m_fake->SetReply("get_state", c.edited);
+        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        EXPECT_EQ(c.updates, Count(Take(), wxEVT_PXC_TASKINSTANCE_UPDATE)) << c.name;
+    }
+}
+
+TEST_F(SyncTest, AnUnchangedInstanceWhoseTaskIsGoneIsNeitherConfirmedNorMerged)
+{
+    const std::string state = fixture::State();
+    m_fake->SetReply("get_state", state);
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    CHost* host = CClientState::FindHost(m_host);
+    std::vector<CObject*> tasks;
+    host->GetTasks().Snapshot(tasks);
+    ASSERT_EQ(2u, tasks.size());
+    host->GetTasks().Remove(tasks[1]); // wu_b, which the reply no longer lists either
+    std::vector<CObject*> instances;
+    host->GetTaskInstances().Snapshot(instances);
+    ASSERT_EQ(2u, instances.size());
+    const wxDateTime before[] = {instances[0]->GetLastUpdated(), instances[1]->GetLastUpdated()};
+    wxMilliSleep(5); // the stamps have millisecond resolution
+
+    m_fake->SetReply("get_state", Edited(state, fixture::Workunit("wu_b", "hsgamma"), ""));
+    EXPECT_EQ(PXCERR_FAILURE, State().UpdateState(m_host));
+    EXPECT_GT(instances[0]->GetLastUpdated(), before[0]); // wu_a_0, confirmed
+    EXPECT_EQ(before[1], instances[1]->GetLastUpdated()); // wu_b_0
 }
 
 TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
