@@ -117,28 +117,10 @@ void CWidgetActiveTasks::ApplyButtonRule(const CPXCHostStatus& status)
     RefreshButtonBar();
 }
 
-void CWidgetActiveTasks::RequestLayout()
-{
-    if (m_layoutRequested)
-        return;
-    m_layoutRequested = true;
-    CallAfter(&CWidgetActiveTasks::OnLayoutRequested);
-}
-
-void CWidgetActiveTasks::OnLayoutRequested()
-{
-    m_layoutRequested = false;
-    // The page may leave this widget's size as it is: the cards move all the same.
-    m_body->Layout();
-    wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
-    changed.SetEventObject(this);
-    GetParent()->GetEventHandler()->AddPendingEvent(changed);
-}
-
 void CWidgetActiveTasks::OnLayoutChanged(wxCommandEvent&)
 {
     // This widget's own and its cards' changes reach the page together, once.
-    RequestLayout();
+    m_layout.Request(m_body);
 }
 
 void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
@@ -162,7 +144,7 @@ void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
                                });
     for (wxEventType type : RegisteredTypes())
         CPXCClient::GetEventManager()->Register(this, type, m_host);
-    RequestLayout();
+    m_layout.Request(m_body);
 }
 
 void CWidgetActiveTasks::OnExpanded(wxCommandEvent&)
@@ -200,7 +182,7 @@ void CWidgetActiveTasks::OnHostStatusUpdate(CPXCHostStatusEvent& event)
 void CWidgetActiveTasks::OnTaskInstanceAdd(CPXCTaskInstanceEvent& event)
 {
     InsertPanel(event.GetTaskInstanceHandle());
-    RequestLayout();
+    m_layout.Request(m_body);
 }
 
 void CWidgetActiveTasks::OnTaskInstanceDelete(CPXCTaskInstanceEvent& event)
@@ -215,5 +197,5 @@ void CWidgetActiveTasks::OnTaskInstanceDelete(CPXCTaskInstanceEvent& event)
         (*panel)->Retire();
     }
     m_panels.erase(retired, m_panels.end());
-    RequestLayout();
+    m_layout.Request(m_body);
 }

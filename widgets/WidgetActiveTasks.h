@@ -4,6 +4,7 @@
 
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
+#include "widgets/BatchedLayout.h"
 #include "widgets/WidgetBase.h"
 
 class CPXCHostStatus;
@@ -30,9 +31,6 @@ protected:
 private:
     void InsertPanel(PXCTASKINSTANCE taskInstance);
     void ApplyButtonRule(const CPXCHostStatus& status);
-    // Many cards arrive at once: they are laid out together, once the queued events are handled.
-    void RequestLayout();
-    void OnLayoutRequested();
 
     void OnInitialize(wxCommandEvent& event);
     void OnExpanded(wxCommandEvent& event);
@@ -52,7 +50,7 @@ private:
     wxWindow* m_body = nullptr;
     wxFlexGridSizer* m_bodySizer = nullptr;
     std::vector<CWidgetActiveTask*> m_panels; // children of m_body, sorted by title, in m_bodySizer's order
-    bool m_layoutRequested = false;
+    CBatchedLayout m_layout{*this};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -127,28 +127,10 @@ void CWidgetProjects::SuspendAll(bool suspend)
     }
 }
 
-void CWidgetProjects::RequestLayout()
-{
-    if (m_layoutRequested)
-        return;
-    m_layoutRequested = true;
-    CallAfter(&CWidgetProjects::OnLayoutRequested);
-}
-
-void CWidgetProjects::OnLayoutRequested()
-{
-    m_layoutRequested = false;
-    // The page may leave this widget's size as it is: the cards move all the same.
-    m_body->Layout();
-    wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
-    changed.SetEventObject(this);
-    GetParent()->GetEventHandler()->AddPendingEvent(changed);
-}
-
 void CWidgetProjects::OnLayoutChanged(wxCommandEvent&)
 {
     // This widget's own and its cards' changes reach the page together, once.
-    RequestLayout();
+    m_layout.Request(m_body);
 }
 
 void CWidgetProjects::OnInitialize(wxCommandEvent&)
@@ -159,7 +141,7 @@ void CWidgetProjects::OnInitialize(wxCommandEvent&)
         InsertProject(project);
     for (wxEventType type : RegisteredTypes())
         CPXCClient::GetEventManager()->Register(this, type, m_host);
-    RequestLayout();
+    m_layout.Request(m_body);
 }
 
 void CWidgetProjects::OnExpanded(wxCommandEvent&)
@@ -192,7 +174,7 @@ void CWidgetProjects::OnSuspendProjects(wxCommandEvent&)
 void CWidgetProjects::OnProjectAdd(CPXCProjectEvent& event)
 {
     InsertProject(event.GetProjectHandle());
-    RequestLayout();
+    m_layout.Request(m_body);
 }
 
 void CWidgetProjects::OnProjectDelete(CPXCProjectEvent& event)
@@ -206,5 +188,5 @@ void CWidgetProjects::OnProjectDelete(CPXCProjectEvent& event)
         (*card)->Retire();
     }
     m_projects.erase(retired, m_projects.end());
-    RequestLayout();
+    m_layout.Request(m_body);
 }
