@@ -91,7 +91,7 @@ std::string Run(const uint8_t* data, size_t size)
         const std::string keptModel = CModelDump::Dump(kept);
         const std::string readModel = CModelDump::Dump(read);
         if (keptResult != readResult || keptModel != readModel)
-            return Difference(replies, keptResult, readResult, keptModel, readModel);
+            return Difference(replies + 1, keptResult, readResult, keptModel, readModel);
     }
     return {};
 }
