@@ -1,5 +1,6 @@
 #include "library/client/ElementText.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 
@@ -16,6 +17,8 @@ constexpr uint64_t SECRET0 = 0xA0761D6478BD642Full;
 constexpr uint64_t SECRET1 = 0xE7037ED1A0B428DBull;
 constexpr uint64_t SECRET2 = 0x8EBC6AF09C88C6E3ull;
 constexpr size_t PREFETCH_BYTES = 2048;
+
+std::atomic<bool> g_digests{true};
 
 // The two halves of the 128-bit product folded together: every input bit reaches every output bit.
 inline uint64_t Fold(uint64_t a, uint64_t b)
@@ -77,9 +80,15 @@ bool CElementText::IsEndTag(const char16_t* at) const
            at[3 + m_nameLength] != 0;
 }
 
+void CElementText::SetDigests(bool on)
+{
+    g_digests.store(on, std::memory_order_relaxed);
+}
+
 uint64_t CElementText::DigestIfEndsAt(size_t length, uint64_t context) const
 {
-    if (length == 0 || length > static_cast<size_t>(m_textEnd - m_begin) || !IsEndTag(m_begin + length))
+    if (!g_digests.load(std::memory_order_relaxed) || length == 0 ||
+        length > static_cast<size_t>(m_textEnd - m_begin) || !IsEndTag(m_begin + length))
         return 0;
     const uint64_t digest = Digest(m_begin, length, context);
     return digest != 0 ? digest : 1; // 0 means none

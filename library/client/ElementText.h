@@ -16,6 +16,10 @@ public:
     // `start` is the element's start tag as the document just read it; `textEnd` is the text's terminator.
     CElementText(const CPXCXMLElementEx& start, const char16_t* textEnd);
 
+    // Off, no text has a digest: every element is read as if nothing were kept. For tests that compare the merge
+    // with one that reads everything; set only while no merge runs.
+    static void SetDigests(bool on);
+
     // The digest of the `length` units from the start, seeded with what the record takes from outside its
     // element (such as its project's URL); 0 when they are not followed by the element's own end tag, or when
     // nothing follows that end tag. A merge of such a text must read the element.
