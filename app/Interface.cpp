@@ -26,7 +26,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -38,15 +37,19 @@ constexpr const char* GEOMETRY_GROUP = "Interface";
 
 wxDEFINE_EVENT(wxEVT_INTERFACE_INIT, wxCommandEvent);
 
-const wxEventTypeTag<CPXCHostEvent>* const HOST_EVENTS[] = {
-    &wxEVT_PXC_HOST_ADD,
-    &wxEVT_PXC_HOST_CONNECTING,
-    &wxEVT_PXC_HOST_CONNECTED,
-    &wxEVT_PXC_HOST_DISCONNECTED,
-    &wxEVT_PXC_HOST_CONNECTIONFAILURE,
-    &wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
-    &wxEVT_PXC_HOST_VERSIONFAILURE,
-};
+// A function: the library's event types get their numbers while the program's statics are made.
+std::vector<wxEventType> HostEvents()
+{
+    return {
+        wxEVT_PXC_HOST_ADD,
+        wxEVT_PXC_HOST_CONNECTING,
+        wxEVT_PXC_HOST_CONNECTED,
+        wxEVT_PXC_HOST_DISCONNECTED,
+        wxEVT_PXC_HOST_CONNECTIONFAILURE,
+        wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
+        wxEVT_PXC_HOST_VERSIONFAILURE,
+    };
+}
 
 wxRect InitialGeometry()
 {
@@ -98,13 +101,6 @@ CInterface::CInterface()
 CInterface::~CInterface()
 {
     wxLogTrace("Function Start/End", "CInterface::~CInterface - Function Begin");
-    CEventManager* eventManager = CPXCClient::GetEventManager();
-    if (m_registered && eventManager)
-    {
-        for (const auto* type : HOST_EVENTS)
-            eventManager->Unregister(this, *type);
-    }
-
     SaveWindowGeometry(GEOMETRY_GROUP, *this);
 
     if (m_notebook)
@@ -169,10 +165,7 @@ int CInterface::FindHostPage(PXCHOST host) const
 void CInterface::OnInit(wxCommandEvent&)
 {
     wxLogTrace("Function Start/End", "CInterface::OnInit - Function Begin");
-    CEventManager* eventManager = CPXCClient::GetEventManager();
-    for (const auto* type : HOST_EVENTS)
-        eventManager->Register(this, *type);
-    m_registered = true;
+    m_subscription.Subscribe(this, HostEvents());
     // Window managers place a new window by their own policy; a move once it is shown is obeyed.
 
     const CSkinManager* skin = wxGetApp().GetSkinManager();

@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -74,7 +75,7 @@ private:
     wxNotebook* m_notebook = nullptr;
     wxImageList* m_imageList = nullptr; // the notebook uses it without owning it
     std::array<int, 7> m_tabImages{};
-    bool m_registered = false;
+    CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
 
     wxDECLARE_EVENT_TABLE();

@@ -19,7 +19,6 @@
 #include "library/client/PXCProject.h"
 #include "library/client/PXCTask.h"
 #include "library/client/PXCTaskInstance.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -32,28 +31,14 @@ CClientState& State()
 }
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CDlgActiveTask, wxDialog)
+wxBEGIN_EVENT_TABLE(CDlgActiveTask, CDlgObjectDetails)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CDlgActiveTask::OnTaskInstanceUpdate)
 wxEND_EVENT_TABLE()
 
 CDlgActiveTask::CDlgActiveTask(PXCHOST host, PXCTASKINSTANCE taskInstance) : m_host(host), m_taskInstance(taskInstance)
 {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGACTIVETASK, _("Paxmere - Active Task"), wxDefaultPosition, wxSize(400, 300),
-           wxDEFAULT_DIALOG_STYLE, "dialog");
-    CPXCTaskInstance record;
-    State().GetTaskInstance(m_taskInstance, &record);
-    CreateControls();
-    Fill(record);
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
-}
-
-CDlgActiveTask::~CDlgActiveTask()
-{
-    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
+    Open(ID_DLGACTIVETASK, _("Paxmere - Active Task"), wxSize(400, 300), m_host, m_taskInstance,
+         {wxEVT_PXC_TASKINSTANCE_UPDATE});
 }
 
 void CDlgActiveTask::CreateControls()
@@ -98,7 +83,14 @@ void CDlgActiveTask::CreateControls()
     topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 
-void CDlgActiveTask::Fill(const CPXCTaskInstance& record)
+void CDlgActiveTask::Fill(bool opening)
+{
+    CPXCTaskInstance record;
+    if (State().GetTaskInstance(m_taskInstance, &record) == PXCERR_SUCCESS || opening)
+        FillValues(record);
+}
+
+void CDlgActiveTask::FillValues(const CPXCTaskInstance& record)
 {
     CPXCProject project;
     State().GetProject(record.GetProjectHandle(), &project);
@@ -124,9 +116,7 @@ void CDlgActiveTask::Fill(const CPXCTaskInstance& record)
     m_processId->SetValue(record.GetProcessId());
 }
 
-void CDlgActiveTask::OnTaskInstanceUpdate(CPXCTaskInstanceEvent& event)
+void CDlgActiveTask::OnTaskInstanceUpdate(CPXCTaskInstanceEvent&)
 {
-    CPXCTaskInstance record;
-    if (State().GetTaskInstance(event.GetTaskInstanceHandle(), &record) == PXCERR_SUCCESS)
-        Fill(record);
+    Fill(false);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <wx/dialog.h>
-
+#include "dialogs/DlgObjectDetails.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -15,15 +14,15 @@ class CDlgUint32;
 class CPXCTaskInstance;
 
 // Every detail of one task instance, kept current while the dialog is open.
-class CDlgActiveTask : public wxDialog
+class CDlgActiveTask : public CDlgObjectDetails
 {
 public:
     CDlgActiveTask(PXCHOST host, PXCTASKINSTANCE taskInstance);
-    ~CDlgActiveTask() override;
 
 private:
-    void CreateControls();
-    void Fill(const CPXCTaskInstance& record);
+    void CreateControls() override;
+    void Fill(bool opening) override;
+    void FillValues(const CPXCTaskInstance& record);
     void OnTaskInstanceUpdate(CPXCTaskInstanceEvent& event);
 
     const PXCHOST m_host;

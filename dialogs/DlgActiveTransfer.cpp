@@ -16,7 +16,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTransfer.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -24,34 +23,15 @@ namespace
 constexpr int ID_DLGACTIVETRANSFER = 10000;
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CDlgActiveTransfer, wxDialog)
+wxBEGIN_EVENT_TABLE(CDlgActiveTransfer, CDlgObjectDetails)
     EVT_PXC_TRANSFER(wxEVT_PXC_TRANSFER_UPDATE, CDlgActiveTransfer::OnTransferUpdate)
     EVT_PXC_TRANSFER(wxEVT_PXC_TRANSFER_DELETE, CDlgActiveTransfer::OnTransferDelete)
 wxEND_EVENT_TABLE()
 
 CDlgActiveTransfer::CDlgActiveTransfer(PXCHOST host, PXCTRANSFER transfer) : m_host(host), m_transfer(transfer)
 {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGACTIVETRANSFER, _("Paxmere - Active Transfer"), wxDefaultPosition, wxSize(400, 300),
-           wxDEFAULT_DIALOG_STYLE, "dialog");
-    CPXCTransfer record;
-    CPXCClient::GetClientState()->GetTransfer(m_transfer, &record);
-    CreateControls();
-    FillValues(record);
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Register(this, wxEVT_PXC_TRANSFER_UPDATE, m_host, m_transfer);
-    events->Register(this, wxEVT_PXC_TRANSFER_DELETE, m_host, m_transfer);
-}
-
-CDlgActiveTransfer::~CDlgActiveTransfer()
-{
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Unregister(this, wxEVT_PXC_TRANSFER_UPDATE, m_host, m_transfer);
-    events->Unregister(this, wxEVT_PXC_TRANSFER_DELETE, m_host, m_transfer);
+    Open(ID_DLGACTIVETRANSFER, _("Paxmere - Active Transfer"), wxSize(400, 300), m_host, m_transfer,
+         {wxEVT_PXC_TRANSFER_UPDATE, wxEVT_PXC_TRANSFER_DELETE});
 }
 
 void CDlgActiveTransfer::CreateControls()
@@ -77,6 +57,13 @@ void CDlgActiveTransfer::CreateControls()
     topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 
+void CDlgActiveTransfer::Fill(bool opening)
+{
+    CPXCTransfer record;
+    if (CPXCClient::GetClientState()->GetTransfer(m_transfer, &record) == PXCERR_SUCCESS || opening)
+        FillValues(record);
+}
+
 void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
 {
     m_project->SetLabel(DecodeClientText(transfer.GetProjectURL()));
@@ -94,11 +81,9 @@ void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
     m_status->SetLabel(FormatTransferStatus(transfer));
 }
 
-void CDlgActiveTransfer::OnTransferUpdate(CPXCTransferEvent& event)
+void CDlgActiveTransfer::OnTransferUpdate(CPXCTransferEvent&)
 {
-    CPXCTransfer record;
-    if (CPXCClient::GetClientState()->GetTransfer(event.GetTransferHandle(), &record) == PXCERR_SUCCESS)
-        FillValues(record);
+    Fill(false);
 }
 
 void CDlgActiveTransfer::OnTransferDelete(CPXCTransferEvent&)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <wx/dialog.h>
-
+#include "dialogs/DlgObjectDetails.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -13,14 +12,14 @@ class CDlgTimeSpan;
 class CPXCTransfer;
 
 // Every detail of one file transfer, kept current while the dialog is open.
-class CDlgActiveTransfer : public wxDialog
+class CDlgActiveTransfer : public CDlgObjectDetails
 {
 public:
     CDlgActiveTransfer(PXCHOST host, PXCTRANSFER transfer);
-    ~CDlgActiveTransfer() override;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
+    void Fill(bool opening) override;
     void FillValues(const CPXCTransfer& transfer);
 
     void OnTransferUpdate(CPXCTransferEvent& event);

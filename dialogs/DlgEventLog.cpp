@@ -1,6 +1,6 @@
 #include "dialogs/DlgEventLog.h"
 
-#include <array>
+#include <vector>
 #include <vector>
 
 #include <wx/artprov.h>
@@ -21,7 +21,6 @@
 #include "library/client/PXCClient.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCProject.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -32,7 +31,7 @@ constexpr int ID_LIST = 10002;
 constexpr const char* GEOMETRY_GROUP = "Event Log";
 
 // Read when used: the library's event types get their values while the program's statics are made.
-std::array<wxEventType, 5> HostEvents()
+std::vector<wxEventType> HostEvents()
 {
     return {wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_PROJECT_DELETE, wxEVT_PXC_MESSAGE_ADD, wxEVT_PXC_MESSAGE_UPDATE,
             wxEVT_PXC_MESSAGE_DELETE};
@@ -75,18 +74,13 @@ CDlgEventLog::CDlgEventLog(PXCHOST host) : m_host(host)
 
     // Before the lists are read: what changes meanwhile arrives as events, and the list ignores messages
     // it holds already.
-    CEventManager* events = CPXCClient::GetEventManager();
-    for (wxEventType type : HostEvents())
-        events->Register(this, type, m_host);
+    m_subscription.Subscribe(this, HostEvents(), m_host);
     FillFilter();
     FillList();
 }
 
 CDlgEventLog::~CDlgEventLog()
 {
-    CEventManager* events = CPXCClient::GetEventManager();
-    for (wxEventType type : HostEvents())
-        events->Unregister(this, type, m_host);
     SaveWindowGeometry(GEOMETRY_GROUP, *this);
 }
 

@@ -4,6 +4,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -41,6 +42,7 @@ private:
     void OnOK(wxCommandEvent& event);
 
     PXCHOST m_host;
+    CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement;
     wxBitmapButton* m_copyButton = nullptr;
     wxComboBox* m_filter = nullptr;

@@ -16,7 +16,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -95,12 +94,7 @@ CDlgNotification::CDlgNotification(PXCHOST host, PXCNOTIFICATION notification)
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
-    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_NOTIFICATION_UPDATE, m_host, m_notification);
-}
-
-CDlgNotification::~CDlgNotification()
-{
-    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_NOTIFICATION_UPDATE, m_host, m_notification);
+    m_subscription.Subscribe(this, {wxEVT_PXC_NOTIFICATION_UPDATE}, m_host, m_notification);
 }
 
 void CDlgNotification::CreateControls()

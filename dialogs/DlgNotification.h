@@ -2,6 +2,7 @@
 
 #include <wx/dialog.h>
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -20,7 +21,6 @@ class CDlgNotification : public wxDialog
 {
 public:
     CDlgNotification(PXCHOST host, PXCNOTIFICATION notification);
-    ~CDlgNotification() override;
 
     wxGenericHyperlinkCtrl* GetLink() const { return m_link; }
     wxHtmlWindow* GetHtmlWindow() const { return m_html; }
@@ -34,6 +34,7 @@ private:
 
     PXCHOST m_host;
     PXCNOTIFICATION m_notification;
+    CLibrarySubscription m_subscription;
     CDlgStaticText* m_project = nullptr;
     wxGenericHyperlinkCtrl* m_link = nullptr;
     CDlgStaticText* m_subject = nullptr;

@@ -13,7 +13,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -21,34 +20,15 @@ namespace
 constexpr int ID_DLGPROJECTDETAILS = 10200;
 } // namespace
 
-wxBEGIN_EVENT_TABLE(CDlgProjectDetails, wxDialog)
+wxBEGIN_EVENT_TABLE(CDlgProjectDetails, CDlgObjectDetails)
     EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_UPDATE, CDlgProjectDetails::OnProjectUpdate)
     EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_DELETE, CDlgProjectDetails::OnProjectDelete)
 wxEND_EVENT_TABLE()
 
 CDlgProjectDetails::CDlgProjectDetails(PXCHOST host, PXCPROJECT project) : m_host(host), m_project(project)
 {
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGPROJECTDETAILS, _("Paxmere - Project"), wxDefaultPosition, wxDefaultSize,
-           wxDEFAULT_DIALOG_STYLE, "dialog");
-    CPXCProject record;
-    CPXCClient::GetClientState()->GetProject(m_project, &record);
-    CreateControls();
-    FillValues(record);
-    GetSizer()->Fit(this);
-    GetSizer()->SetSizeHints(this);
-    Centre(wxBOTH);
-
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Register(this, wxEVT_PXC_PROJECT_UPDATE, m_host, m_project);
-    events->Register(this, wxEVT_PXC_PROJECT_DELETE, m_host, m_project);
-}
-
-CDlgProjectDetails::~CDlgProjectDetails()
-{
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Unregister(this, wxEVT_PXC_PROJECT_UPDATE, m_host, m_project);
-    events->Unregister(this, wxEVT_PXC_PROJECT_DELETE, m_host, m_project);
+    Open(ID_DLGPROJECTDETAILS, _("Paxmere - Project"), wxDefaultSize, m_host, m_project,
+         {wxEVT_PXC_PROJECT_UPDATE, wxEVT_PXC_PROJECT_DELETE});
 }
 
 void CDlgProjectDetails::CreateControls()
@@ -77,6 +57,16 @@ void CDlgProjectDetails::CreateControls()
     topSizer->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
 }
 
+void CDlgProjectDetails::Fill(bool opening)
+{
+    CPXCProject record;
+    const bool fetched = CPXCClient::GetClientState()->GetProject(m_project, &record) == PXCERR_SUCCESS;
+    if (fetched || opening)
+        FillValues(record);
+    if (fetched && !opening)
+        GrowToFit();
+}
+
 void CDlgProjectDetails::FillValues(const CPXCProject& project)
 {
     const wxDateTime now = wxDateTime::Now();
@@ -98,13 +88,9 @@ void CDlgProjectDetails::FillValues(const CPXCProject& project)
     Relabel(m_status, _("Attached"));
 }
 
-void CDlgProjectDetails::OnProjectUpdate(CPXCProjectEvent& event)
+void CDlgProjectDetails::OnProjectUpdate(CPXCProjectEvent&)
 {
-    CPXCProject record;
-    if (CPXCClient::GetClientState()->GetProject(event.GetProjectHandle(), &record) != PXCERR_SUCCESS)
-        return;
-    FillValues(record);
-    GrowToFit();
+    Fill(false);
 }
 
 void CDlgProjectDetails::OnProjectDelete(CPXCProjectEvent&)

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <wx/dialog.h>
-
+#include "dialogs/DlgObjectDetails.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -10,14 +9,14 @@ class CPXCProject;
 
 // What a volunteer checks about one project: who is attached, the credit, the resource share, whether it is
 // suspended or takes no new tasks, and its scheduler requests; kept current while the dialog is open.
-class CDlgProjectDetails : public wxDialog
+class CDlgProjectDetails : public CDlgObjectDetails
 {
 public:
     CDlgProjectDetails(PXCHOST host, PXCPROJECT project);
-    ~CDlgProjectDetails() override;
 
 private:
-    void CreateControls();
+    void CreateControls() override;
+    void Fill(bool opening) override;
     void FillValues(const CPXCProject& project);
     void GrowToFit();
 

@@ -15,7 +15,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 
 namespace
@@ -51,14 +50,6 @@ wxEND_EVENT_TABLE()
 CNotificationsPanel::CNotificationsPanel(wxWindow* parent, PXCHOST host) : m_host(host)
 {
     Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
-}
-
-CNotificationsPanel::~CNotificationsPanel()
-{
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Unregister(this, wxEVT_PXC_NOTIFICATION_ADD, m_host);
-    events->Unregister(this, wxEVT_PXC_NOTIFICATION_UPDATE, m_host);
-    events->Unregister(this, wxEVT_PXC_NOTIFICATION_DELETE, m_host);
 }
 
 PXCNOTIFICATION CNotificationsPanel::GetSelectedNotification() const
@@ -104,10 +95,8 @@ void CNotificationsPanel::Initialize()
     FillList();
     ApplyButtonRule();
 
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Register(this, wxEVT_PXC_NOTIFICATION_ADD, m_host);
-    events->Register(this, wxEVT_PXC_NOTIFICATION_UPDATE, m_host);
-    events->Register(this, wxEVT_PXC_NOTIFICATION_DELETE, m_host);
+    m_subscription.Subscribe(
+        this, {wxEVT_PXC_NOTIFICATION_ADD, wxEVT_PXC_NOTIFICATION_UPDATE, wxEVT_PXC_NOTIFICATION_DELETE}, m_host);
 }
 
 void CNotificationsPanel::StyleRow(long, const CPXCNotification&) {}

@@ -4,6 +4,7 @@
 
 #include <wx/panel.h>
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
@@ -19,8 +20,6 @@ class wxListEvent;
 class CNotificationsPanel : public wxPanel
 {
 public:
-    ~CNotificationsPanel() override;
-
     PXCHOST GetHost() const { return m_host; }
     wxListCtrl* GetList() const { return m_list; }
     // The notice of the selected row; null when none is selected.
@@ -60,6 +59,7 @@ private:
     void Open();
 
     PXCHOST m_host;
+    CLibrarySubscription m_subscription;
     wxBoxSizer* m_buttonSizer = nullptr;
     std::vector<wxButton*> m_buttons;
 

@@ -17,7 +17,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTaskInstance.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
@@ -86,11 +85,6 @@ CWidgetActiveTask::CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINST
 {
     ShowRecord(Record(m_taskInstance));
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETACTIVETASK_INIT));
-}
-
-CWidgetActiveTask::~CWidgetActiveTask()
-{
-    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
 }
 
 // Idle time walks every window of the page, and a busy host has thousands of them in its cards. No window of a
@@ -289,7 +283,7 @@ template <class Modal> void CWidgetActiveTask::RunModal(Modal modal)
 
 void CWidgetActiveTask::OnInitialize(wxCommandEvent&)
 {
-    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_TASKINSTANCE_UPDATE, m_host, m_taskInstance);
+    m_subscription.Subscribe(this, {wxEVT_PXC_TASKINSTANCE_UPDATE}, m_host, m_taskInstance);
 }
 
 void CWidgetActiveTask::OnExpanded(wxCommandEvent&)

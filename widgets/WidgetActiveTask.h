@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardRetirement.h"
@@ -21,7 +22,6 @@ class CWidgetActiveTask : public CWidgetBase
 {
 public:
     CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINSTANCE taskInstance);
-    ~CWidgetActiveTask() override;
 
     PXCTASKINSTANCE GetTaskInstance() const { return m_taskInstance; }
     // The list no longer shows the card: it is destroyed now, or once its open dialog or question is answered.
@@ -86,6 +86,7 @@ private:
     wxStaticText* m_status = nullptr;
     bool m_failed = false;
     CCardRetirement m_retirement{*this};
+    CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,8 +1,5 @@
 #include "widgets/WidgetActiveTasks.h"
 
-#include <algorithm>
-#include <array>
-
 #include <wx/sizer.h>
 
 #include "app/LibraryEventTable.h"
@@ -10,10 +7,8 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHostStatus.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
-#include "widgets/WidgetActiveTask.h"
 #include "widgets/WidgetBitmapButton.h"
 
 namespace
@@ -27,21 +22,9 @@ enum
 
 wxDEFINE_EVENT(wxEVT_WIDGETACTIVETASKS_INIT, wxCommandEvent);
 
-// A function: the event types get their numbers while the program starts, in an order no constant can rely on.
-std::array<wxEventType, 3> RegisteredTypes()
-{
-    return {wxEVT_PXC_HOSTSTATUS_UPDATE, wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_DELETE};
-}
-
 CClientState& State()
 {
     return *CPXCClient::GetClientState();
-}
-
-// Ordinal, case-sensitive order of the task names.
-bool TitleLess(const CWidgetActiveTask* left, const CWidgetActiveTask* right)
-{
-    return left->GetTitle().compare(right->GetTitle()) < 0;
 }
 } // namespace
 
@@ -61,16 +44,10 @@ wxBEGIN_EVENT_TABLE(CWidgetActiveTasks, CWidgetBase)
 wxEND_EVENT_TABLE()
 
 CWidgetActiveTasks::CWidgetActiveTasks(wxWindow* parent, PXCHOST host)
-    : CWidgetBase(parent, ID_WIDGETACTIVETASKS, _("Active Tasks")), m_host(host)
+    : CWidgetBase(parent, ID_WIDGETACTIVETASKS, _("Active Tasks")), m_host(host), m_cards(*this, host)
 {
     CreateControls(true, false, true);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETACTIVETASKS_INIT));
-}
-
-CWidgetActiveTasks::~CWidgetActiveTasks()
-{
-    for (wxEventType type : RegisteredTypes())
-        CPXCClient::GetEventManager()->Unregister(this, type, m_host);
 }
 
 bool CWidgetActiveTasks::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
@@ -91,20 +68,8 @@ bool CWidgetActiveTasks::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* sk
 
 bool CWidgetActiveTasks::OnCreateBody(wxWindow* body, CSkinManager*)
 {
-    m_body = body;
-    m_bodySizer = new wxFlexGridSizer(0, 1, 0, 0);
-    m_bodySizer->AddGrowableCol(0);
-    body->SetSizer(m_bodySizer);
+    m_cards.CreateBody(body);
     return true;
-}
-
-void CWidgetActiveTasks::InsertPanel(PXCTASKINSTANCE taskInstance)
-{
-    auto* panel = new CWidgetActiveTask(m_body, m_host, taskInstance);
-    // After the equal titles: cards of the same name keep their order of arrival.
-    const auto position = std::upper_bound(m_panels.begin(), m_panels.end(), panel, TitleLess);
-    m_bodySizer->Insert(position - m_panels.begin(), panel, 0, wxEXPAND | wxALL, 1);
-    m_panels.insert(position, panel);
 }
 
 void CWidgetActiveTasks::ApplyButtonRule(const CPXCHostStatus& status)
@@ -119,18 +84,14 @@ void CWidgetActiveTasks::ApplyButtonRule(const CPXCHostStatus& status)
 
 void CWidgetActiveTasks::OnLayoutChanged(wxCommandEvent&)
 {
-    // This widget's own and its cards' changes reach the page together, once.
-    m_layout.Request(m_body);
+    m_cards.RequestLayout();
 }
 
 void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
 {
     std::vector<PXCTASKINSTANCE> taskInstances;
     State().EnumerateTaskInstances(taskInstances, m_host);
-    m_body->Freeze();
-    for (PXCTASKINSTANCE taskInstance : taskInstances)
-        InsertPanel(taskInstance);
-    m_body->Thaw();
+    m_cards.Fill(taskInstances);
     // The status the library holds now; a fresh one arrives as an update, without the window waiting for it.
     CPXCHostStatus status;
     State().GetHostStatus(m_host, &status);
@@ -142,9 +103,8 @@ void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
                                    CPXCHostStatus fresh;
                                    return state.GetHostStatus(host, &fresh, true);
                                });
-    for (wxEventType type : RegisteredTypes())
-        CPXCClient::GetEventManager()->Register(this, type, m_host);
-    m_layout.Request(m_body);
+    m_subscription.Subscribe(
+        this, {wxEVT_PXC_HOSTSTATUS_UPDATE, wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_DELETE}, m_host);
 }
 
 void CWidgetActiveTasks::OnExpanded(wxCommandEvent&)
@@ -181,21 +141,10 @@ void CWidgetActiveTasks::OnHostStatusUpdate(CPXCHostStatusEvent& event)
 
 void CWidgetActiveTasks::OnTaskInstanceAdd(CPXCTaskInstanceEvent& event)
 {
-    InsertPanel(event.GetTaskInstanceHandle());
-    m_layout.Request(m_body);
+    m_cards.Add(event.GetTaskInstanceHandle());
 }
 
 void CWidgetActiveTasks::OnTaskInstanceDelete(CPXCTaskInstanceEvent& event)
 {
-    const PXCTASKINSTANCE taskInstance = event.GetTaskInstanceHandle();
-    auto retired = std::stable_partition(m_panels.begin(), m_panels.end(),
-                                         [taskInstance](CWidgetActiveTask* panel)
-                                         { return panel->GetTaskInstance() != taskInstance; });
-    for (auto panel = retired; panel != m_panels.end(); ++panel)
-    {
-        m_bodySizer->Detach(*panel);
-        (*panel)->Retire();
-    }
-    m_panels.erase(retired, m_panels.end());
-    m_layout.Request(m_body);
+    m_cards.Remove(event.GetTaskInstanceHandle());
 }

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
-#include "widgets/BatchedLayout.h"
+#include "widgets/CardList.h"
+#include "widgets/WidgetActiveTask.h"
 #include "widgets/WidgetBase.h"
 
 class CPXCHostStatus;
-class CWidgetActiveTask;
 class CWidgetBitmapButton;
 class wxBoxSizer;
-class wxFlexGridSizer;
 
 // The host's active tasks: one card per task instance, sorted by name, and the buttons that suspend and
 // resume all of the host's computing. Task instances are synchronized every second while it is expanded.
@@ -19,17 +19,15 @@ class CWidgetActiveTasks : public CWidgetBase
 {
 public:
     CWidgetActiveTasks(wxWindow* parent, PXCHOST host);
-    ~CWidgetActiveTasks() override;
 
     // The cards in their order on the page.
-    const std::vector<CWidgetActiveTask*>& GetPanels() const { return m_panels; }
+    const std::vector<CWidgetActiveTask*>& GetPanels() const { return m_cards.GetCards(); }
 
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
     bool OnCreateBody(wxWindow* body, CSkinManager* skin) override;
 
 private:
-    void InsertPanel(PXCTASKINSTANCE taskInstance);
     void ApplyButtonRule(const CPXCHostStatus& status);
 
     void OnInitialize(wxCommandEvent& event);
@@ -47,10 +45,8 @@ private:
     wxBoxSizer* m_buttonBarSizer = nullptr;
     CWidgetBitmapButton* m_resumeTasks = nullptr;
     CWidgetBitmapButton* m_suspendTasks = nullptr;
-    wxWindow* m_body = nullptr;
-    wxFlexGridSizer* m_bodySizer = nullptr;
-    std::vector<CWidgetActiveTask*> m_panels; // children of m_body, sorted by title, in m_bodySizer's order
-    CBatchedLayout m_layout{*this};
+    CCardList<CWidgetActiveTask, PXCTASKINSTANCE, &CWidgetActiveTask::GetTaskInstance> m_cards;
+    CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -13,7 +13,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTransfer.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
@@ -61,11 +60,6 @@ CWidgetActiveTransfer::CWidgetActiveTransfer(wxWindow* parent, PXCHOST host, PXC
     FillValues(record);
     ApplyVisibility(record);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_ACTIVETRANSFER_INIT));
-}
-
-CWidgetActiveTransfer::~CWidgetActiveTransfer()
-{
-    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_TRANSFER_UPDATE, m_host, m_transfer);
 }
 
 wxString CWidgetActiveTransfer::GetStatusText() const
@@ -169,7 +163,7 @@ void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)
 
 void CWidgetActiveTransfer::OnInitialize(wxCommandEvent&)
 {
-    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_TRANSFER_UPDATE, m_host, m_transfer);
+    m_subscription.Subscribe(this, {wxEVT_PXC_TRANSFER_UPDATE}, m_host, m_transfer);
 }
 
 void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardRetirement.h"
@@ -20,7 +21,6 @@ class CWidgetActiveTransfer : public CWidgetBase
 {
 public:
     CWidgetActiveTransfer(wxWindow* parent, PXCHOST host, PXCTRANSFER transfer);
-    ~CWidgetActiveTransfer() override;
 
     PXCTRANSFER GetTransfer() const { return m_transfer; }
     wxString GetStatusText() const;
@@ -57,6 +57,7 @@ private:
     CWidgetTransferRate* m_rate = nullptr;
     CWidgetStaticText* m_status = nullptr;
     CCardRetirement m_retirement{*this};
+    CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();
 };

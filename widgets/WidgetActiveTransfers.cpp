@@ -1,8 +1,5 @@
 #include "widgets/WidgetActiveTransfers.h"
 
-#include <algorithm>
-#include <array>
-
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -11,10 +8,8 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHostStatus.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
-#include "widgets/WidgetActiveTransfer.h"
 #include "widgets/WidgetBitmapButton.h"
 
 namespace
@@ -24,18 +19,6 @@ constexpr int ID_RESUMETRANSFERS = 6601;
 constexpr int ID_SUSPENDTRANSFERS = 6602;
 
 wxDEFINE_EVENT(wxEVT_WIDGET_ACTIVETRANSFERS_INIT, wxCommandEvent);
-
-// Read when used: the library's event types get their values while the program's statics are made.
-std::array<wxEventType, 3> HostEvents()
-{
-    return {wxEVT_PXC_HOSTSTATUS_UPDATE, wxEVT_PXC_TRANSFER_ADD, wxEVT_PXC_TRANSFER_DELETE};
-}
-
-// Ordinal: every upper-case initial before every lower-case one.
-bool TitleBefore(const CWidgetActiveTransfer* a, const CWidgetActiveTransfer* b)
-{
-    return a->GetTitle().compare(b->GetTitle()) < 0;
-}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CWidgetActiveTransfers, CWidgetBase)
@@ -54,17 +37,10 @@ wxBEGIN_EVENT_TABLE(CWidgetActiveTransfers, CWidgetBase)
 wxEND_EVENT_TABLE()
 
 CWidgetActiveTransfers::CWidgetActiveTransfers(wxWindow* parent, PXCHOST host)
-    : CWidgetBase(parent, ID_WIDGETACTIVETRANSFERS, _("Active Transfers")), m_host(host)
+    : CWidgetBase(parent, ID_WIDGETACTIVETRANSFERS, _("Active Transfers")), m_host(host), m_cards(*this, host)
 {
     CreateControls(true, false, true);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_ACTIVETRANSFERS_INIT));
-}
-
-CWidgetActiveTransfers::~CWidgetActiveTransfers()
-{
-    CEventManager* events = CPXCClient::GetEventManager();
-    for (wxEventType type : HostEvents())
-        events->Unregister(this, type, m_host);
 }
 
 bool CWidgetActiveTransfers::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
@@ -88,19 +64,8 @@ bool CWidgetActiveTransfers::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager
 
 bool CWidgetActiveTransfers::OnCreateBody(wxWindow* body, CSkinManager*)
 {
-    m_body = body;
-    m_bodySizer = new wxFlexGridSizer(0, 1, 0, 0);
-    m_bodySizer->AddGrowableCol(0);
-    body->SetSizer(m_bodySizer);
+    m_cards.CreateBody(body);
     return true;
-}
-
-void CWidgetActiveTransfers::AddTransfer(PXCTRANSFER transfer)
-{
-    auto* card = new CWidgetActiveTransfer(m_body, m_host, transfer);
-    const auto place = std::upper_bound(m_transfers.begin(), m_transfers.end(), card, TitleBefore);
-    m_bodySizer->Insert(size_t(place - m_transfers.begin()), card, 0, wxEXPAND | wxALL, 1);
-    m_transfers.insert(place, card);
 }
 
 void CWidgetActiveTransfers::UpdateNetworkButtons()
@@ -115,48 +80,19 @@ void CWidgetActiveTransfers::UpdateNetworkButtons()
     RefreshButtonBar();
 }
 
-void CWidgetActiveTransfers::PostLayoutChanged()
-{
-    if (m_layoutPosted)
-        return;
-    m_layoutPosted = true;
-    // Behind the library events already queued, so that a burst of them costs one layout.
-    CallAfter(
-        [this]
-        {
-            m_layoutPosted = false;
-            wxCommandEvent event(wxEVT_WIDGET_LAYOUTCHANGED);
-            event.SetEventObject(this);
-            AddPendingEvent(event);
-        });
-}
-
 void CWidgetActiveTransfers::OnInitialize(wxCommandEvent&)
 {
     std::vector<PXCTRANSFER> transfers;
     CPXCClient::GetClientState()->EnumerateTransfers(transfers, m_host);
-    for (PXCTRANSFER transfer : transfers)
-        AddTransfer(transfer);
+    m_cards.Fill(transfers);
     UpdateNetworkButtons();
-    Layout();
-
-    CEventManager* events = CPXCClient::GetEventManager();
-    for (wxEventType type : HostEvents())
-        events->Register(this, type, m_host);
-    PostLayoutChanged();
+    m_subscription.Subscribe(this, {wxEVT_PXC_HOSTSTATUS_UPDATE, wxEVT_PXC_TRANSFER_ADD, wxEVT_PXC_TRANSFER_DELETE},
+                             m_host);
 }
 
-void CWidgetActiveTransfers::OnLayoutChanged(wxCommandEvent& event)
+void CWidgetActiveTransfers::OnLayoutChanged(wxCommandEvent&)
 {
-    if (event.GetEventObject() != this)
-    {
-        // A card's, or the frame's: many cards change together, so they share one.
-        PostLayoutChanged();
-        return;
-    }
-    // The body may keep its size while cards change places.
-    m_body->Layout();
-    event.Skip();
+    m_cards.RequestLayout();
 }
 
 void CWidgetActiveTransfers::OnExpanded(wxCommandEvent&)
@@ -190,24 +126,10 @@ void CWidgetActiveTransfers::OnHostStatusUpdate(CPXCHostStatusEvent&)
 
 void CWidgetActiveTransfers::OnTransferAdd(CPXCTransferEvent& event)
 {
-    AddTransfer(event.GetTransferHandle());
-    PostLayoutChanged();
+    m_cards.Add(event.GetTransferHandle());
 }
 
 void CWidgetActiveTransfers::OnTransferDelete(CPXCTransferEvent& event)
 {
-    const PXCTRANSFER transfer = event.GetTransferHandle();
-    for (auto card = m_transfers.begin(); card != m_transfers.end();)
-    {
-        if ((*card)->GetTransfer() != transfer)
-        {
-            ++card;
-            continue;
-        }
-        m_bodySizer->Detach(*card);
-        CWidgetActiveTransfer* gone = *card;
-        card = m_transfers.erase(card);
-        gone->Retire();
-    }
-    PostLayoutChanged();
+    m_cards.Remove(event.GetTransferHandle());
 }

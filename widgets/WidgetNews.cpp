@@ -13,7 +13,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetStaticBitmap.h"
@@ -45,19 +44,9 @@ wxEND_EVENT_TABLE()
 CWidgetNews::CWidgetNews(wxWindow* parent, PXCHOST host) : CWidgetBase(parent, ID_WIDGETNEWS, _("News")), m_host(host)
 {
     CreateControls(false, false, true);
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Register(this, wxEVT_PXC_NOTIFICATION_ADD, m_host);
-    events->Register(this, wxEVT_PXC_NOTIFICATION_DELETE, m_host);
-    events->Register(this, wxEVT_PXC_NOTIFICATION_UPDATE, m_host);
+    m_subscription.Subscribe(
+        this, {wxEVT_PXC_NOTIFICATION_ADD, wxEVT_PXC_NOTIFICATION_DELETE, wxEVT_PXC_NOTIFICATION_UPDATE}, m_host);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_NEWS_INIT));
-}
-
-CWidgetNews::~CWidgetNews()
-{
-    CEventManager* events = CPXCClient::GetEventManager();
-    events->Unregister(this, wxEVT_PXC_NOTIFICATION_ADD, m_host);
-    events->Unregister(this, wxEVT_PXC_NOTIFICATION_DELETE, m_host);
-    events->Unregister(this, wxEVT_PXC_NOTIFICATION_UPDATE, m_host);
 }
 
 bool CWidgetNews::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)

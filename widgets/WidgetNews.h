@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/WidgetBase.h"
@@ -15,7 +16,6 @@ class CWidgetNews : public CWidgetBase
 {
 public:
     CWidgetNews(wxWindow* parent, PXCHOST host);
-    ~CWidgetNews() override;
 
     int32_t GetNoticesCount() const { return m_noticesCount; }
     int32_t GetNewsCount() const { return m_newsCount; }
@@ -32,6 +32,7 @@ private:
     void OnViewDetails(wxCommandEvent& event);
 
     PXCHOST m_host;
+    CLibrarySubscription m_subscription;
     wxWindow* m_buttonBar = nullptr;
     wxBoxSizer* m_buttonBarSizer = nullptr;
     CWidgetStaticText* m_noticesText = nullptr;

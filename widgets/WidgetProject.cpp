@@ -13,7 +13,6 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
@@ -66,11 +65,6 @@ CWidgetProject::CWidgetProject(wxWindow* parent, PXCHOST host, PXCPROJECT projec
     ApplyTitleRule(record);
     ApplyButtonRule(record);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETPROJECT_INIT));
-}
-
-CWidgetProject::~CWidgetProject()
-{
-    CPXCClient::GetEventManager()->Unregister(this, wxEVT_PXC_PROJECT_UPDATE, m_host, m_project);
 }
 
 wxString CWidgetProject::GetValue(const wxString& label) const
@@ -166,7 +160,7 @@ void CWidgetProject::SendProjectRequest(const wxString& what, PXCERRCODE (*reque
 
 void CWidgetProject::OnInitialize(wxCommandEvent&)
 {
-    CPXCClient::GetEventManager()->Register(this, wxEVT_PXC_PROJECT_UPDATE, m_host, m_project);
+    m_subscription.Subscribe(this, {wxEVT_PXC_PROJECT_UPDATE}, m_host, m_project);
 }
 
 void CWidgetProject::OnExpanded(wxCommandEvent&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardRetirement.h"
@@ -19,7 +20,6 @@ class CWidgetProject : public CWidgetBase
 {
 public:
     CWidgetProject(wxWindow* parent, PXCHOST host, PXCPROJECT project);
-    ~CWidgetProject() override;
 
     PXCPROJECT GetProject() const { return m_project; }
     CWidgetBitmapButton* GetResumeButton() const { return m_resumeButton; }
@@ -65,6 +65,7 @@ private:
     CWidgetStaticText* m_resourceShare = nullptr;
     CWidgetStaticText* m_status = nullptr;
     CCardRetirement m_retirement{*this};
+    CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();
 };

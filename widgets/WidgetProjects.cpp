@@ -1,8 +1,5 @@
 #include "widgets/WidgetProjects.h"
 
-#include <algorithm>
-#include <array>
-
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
@@ -13,11 +10,9 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
-#include "widgets/WidgetProject.h"
 
 namespace
 {
@@ -31,21 +26,9 @@ enum
 
 wxDEFINE_EVENT(wxEVT_WIDGETPROJECTS_INIT, wxCommandEvent);
 
-// A function: the event types get their numbers while the program starts, in an order no constant can rely on.
-std::array<wxEventType, 2> RegisteredTypes()
-{
-    return {wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_PROJECT_DELETE};
-}
-
 CClientState& State()
 {
     return *CPXCClient::GetClientState();
-}
-
-// Ordinal, case-sensitive order of the titles.
-bool TitleLess(const CWidgetProject* left, const CWidgetProject* right)
-{
-    return left->GetTitle().compare(right->GetTitle()) < 0;
 }
 } // namespace
 
@@ -65,16 +48,10 @@ wxBEGIN_EVENT_TABLE(CWidgetProjects, CWidgetBase)
 wxEND_EVENT_TABLE()
 
 CWidgetProjects::CWidgetProjects(wxWindow* parent, PXCHOST host)
-    : CWidgetBase(parent, ID_WIDGETPROJECTS, _("Projects")), m_host(host)
+    : CWidgetBase(parent, ID_WIDGETPROJECTS, _("Projects")), m_host(host), m_cards(*this, host)
 {
     CreateControls(true, false, true);
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETPROJECTS_INIT));
-}
-
-CWidgetProjects::~CWidgetProjects()
-{
-    for (wxEventType type : RegisteredTypes())
-        CPXCClient::GetEventManager()->Unregister(this, type, m_host);
 }
 
 bool CWidgetProjects::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
@@ -96,20 +73,8 @@ bool CWidgetProjects::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
 
 bool CWidgetProjects::OnCreateBody(wxWindow* body, CSkinManager*)
 {
-    m_body = body;
-    m_bodySizer = new wxFlexGridSizer(0, 1, 0, 0);
-    m_bodySizer->AddGrowableCol(0);
-    body->SetSizer(m_bodySizer);
+    m_cards.CreateBody(body);
     return true;
-}
-
-void CWidgetProjects::InsertProject(PXCPROJECT project)
-{
-    auto* card = new CWidgetProject(m_body, m_host, project);
-    // After the equal titles: cards of the same title keep their order of arrival.
-    const auto position = std::upper_bound(m_projects.begin(), m_projects.end(), card, TitleLess);
-    m_bodySizer->Insert(position - m_projects.begin(), card, 0, wxEXPAND | wxALL, 1);
-    m_projects.insert(position, card);
 }
 
 void CWidgetProjects::SuspendAll(bool suspend)
@@ -129,19 +94,15 @@ void CWidgetProjects::SuspendAll(bool suspend)
 
 void CWidgetProjects::OnLayoutChanged(wxCommandEvent&)
 {
-    // This widget's own and its cards' changes reach the page together, once.
-    m_layout.Request(m_body);
+    m_cards.RequestLayout();
 }
 
 void CWidgetProjects::OnInitialize(wxCommandEvent&)
 {
     std::vector<PXCPROJECT> projects;
     State().EnumerateProjects(projects, m_host);
-    for (PXCPROJECT project : projects)
-        InsertProject(project);
-    for (wxEventType type : RegisteredTypes())
-        CPXCClient::GetEventManager()->Register(this, type, m_host);
-    m_layout.Request(m_body);
+    m_cards.Fill(projects);
+    m_subscription.Subscribe(this, {wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_PROJECT_DELETE}, m_host);
 }
 
 void CWidgetProjects::OnExpanded(wxCommandEvent&)
@@ -173,20 +134,10 @@ void CWidgetProjects::OnSuspendProjects(wxCommandEvent&)
 
 void CWidgetProjects::OnProjectAdd(CPXCProjectEvent& event)
 {
-    InsertProject(event.GetProjectHandle());
-    m_layout.Request(m_body);
+    m_cards.Add(event.GetProjectHandle());
 }
 
 void CWidgetProjects::OnProjectDelete(CPXCProjectEvent& event)
 {
-    const PXCPROJECT project = event.GetProjectHandle();
-    auto retired = std::stable_partition(m_projects.begin(), m_projects.end(),
-                                         [project](CWidgetProject* card) { return card->GetProject() != project; });
-    for (auto card = retired; card != m_projects.end(); ++card)
-    {
-        m_bodySizer->Detach(*card);
-        (*card)->Retire();
-    }
-    m_projects.erase(retired, m_projects.end());
-    m_layout.Request(m_body);
+    m_cards.Remove(event.GetProjectHandle());
 }

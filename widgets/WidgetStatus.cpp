@@ -13,7 +13,6 @@
 #include "library/client/PXCHost.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCTaskInstance.h"
-#include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "widgets/WidgetStaticText.h"
 
@@ -99,7 +98,6 @@ CWidgetStatus::CWidgetStatus(wxWindow* parent, PXCHOST host)
 
 CWidgetStatus::~CWidgetStatus()
 {
-    Register(false);
     CClientState* state = CPXCClient::GetClientState();
     if (state)
     {
@@ -142,7 +140,7 @@ void CWidgetStatus::OnInit(wxCommandEvent&)
     CClientState* state = CPXCClient::GetClientState();
     state->SetSyncInterval(m_host, PXCSYNC_STATE, STATE_INTERVAL);
     state->SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, HOSTSTATUS_INTERVAL);
-    Register(true);
+    m_subscription.Subscribe(this, RegisteredEvents(), m_host);
     ShowStatus();
 }
 
@@ -222,19 +220,4 @@ void CWidgetStatus::ShowStatus()
     wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
     changed.SetEventObject(this);
     AddPendingEvent(changed);
-}
-
-void CWidgetStatus::Register(bool on)
-{
-    CEventManager* events = CPXCClient::GetEventManager();
-    if (!events || m_registered == on)
-        return;
-    for (wxEventType type : RegisteredEvents())
-    {
-        if (on)
-            events->Register(this, type, m_host);
-        else
-            events->Unregister(this, type, m_host);
-    }
-    m_registered = on;
 }

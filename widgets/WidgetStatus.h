@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/WidgetBase.h"
@@ -28,12 +29,11 @@ private:
     void OnTaskInstanceChanged(CPXCTaskInstanceEvent& event);
     // From the model the library holds; never asks the host.
     void ShowStatus();
-    void Register(bool on);
 
     PXCHOST m_host;
     CWidgetStaticText* m_connection = nullptr;
     CWidgetStaticText* m_activity = nullptr;
-    bool m_registered = false;
+    CLibrarySubscription m_subscription;
     bool m_showPending = false; // a ShowStatus is queued: task events come by the thousand
 
     wxDECLARE_EVENT_TABLE();
