@@ -1,5 +1,7 @@
 #include "app/history/HistoryRecorder.h"
 
+#include <array>
+
 #include "app/LibraryEventTable.h"
 #include "app/history/HistoryWriter.h"
 #include "library/client/ClientState.h"
@@ -19,8 +21,11 @@ constexpr int32_t kStateComputeError = 3;
 constexpr int32_t kStateUploaded = 5;
 constexpr int32_t kStateAborted = 6;
 
-const wxEventType kTaskInstanceEvents[] = {wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_UPDATE};
-const wxEventType kProjectEvents[] = {wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_PROJECT_UPDATE};
+// A function, not a table at namespace scope: the event types get their numbers during static initialisation.
+std::array<wxEventType, 4> Events()
+{
+    return {wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_PROJECT_UPDATE};
+}
 
 std::string Utf8(const wxString& text)
 {
@@ -44,20 +49,14 @@ wxEND_EVENT_TABLE()
 
 CHistoryRecorder::CHistoryRecorder(CHistoryWriter& writer) : m_writer(writer)
 {
-    CEventManager* events = CPXCClient::GetEventManager();
-    for (wxEventType type : kTaskInstanceEvents)
-        events->Register(this, type);
-    for (wxEventType type : kProjectEvents)
-        events->Register(this, type);
+    for (wxEventType type : Events())
+        CPXCClient::GetEventManager()->Register(this, type);
 }
 
 CHistoryRecorder::~CHistoryRecorder()
 {
-    CEventManager* events = CPXCClient::GetEventManager();
-    for (wxEventType type : kTaskInstanceEvents)
-        events->Unregister(this, type);
-    for (wxEventType type : kProjectEvents)
-        events->Unregister(this, type);
+    for (wxEventType type : Events())
+        CPXCClient::GetEventManager()->Unregister(this, type);
 }
 
 std::optional<EHistoryOutcome> CHistoryRecorder::OutcomeOf(const CPXCTaskInstance& instance)

@@ -12,6 +12,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -164,6 +165,7 @@ EHistoryResult CHistoryStore::Open(const wxString& path, EMode mode, wxString& m
     if (mode == EMode::Write)
     {
         const wxString folder = wxFileName(path).GetPath();
+        wxLogNull quiet; // the message below says it for the user
         if (!folder.empty() && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
         {
             message = wxString::Format(_("The task history %s cannot be created: the folder %s cannot be made. "
@@ -286,6 +288,7 @@ EHistoryResult CHistoryStore::OpenDatabase(EMode mode, wxString& message)
 EHistoryResult CHistoryStore::SetAside(wxString& message)
 {
     const wxString aside = m_path + wxDateTime::Now().Format(".damaged-%Y%m%d-%H%M%S");
+    wxLogNull quiet; // the message below says it for the user
     if (!wxRenameFile(m_path, aside, false))
     {
         message = wxString::Format(_("The task history %s is damaged and cannot be moved aside. Move or delete "

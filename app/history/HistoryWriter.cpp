@@ -68,6 +68,8 @@ void CHistoryWriter::Run(OpenedCallback onOpened)
         wxLogError("%s", message);
     else if (!message.empty())
         wxLogWarning("%s", message);
+    if (onOpened)
+        onOpened(opened, message);
     auto nextRetention = std::chrono::steady_clock::now();
     {
         std::lock_guard<std::mutex> lock(m_lock);
@@ -76,8 +78,6 @@ void CHistoryWriter::Run(OpenedCallback onOpened)
         m_openMessage = message;
     }
     m_progress.notify_all();
-    if (onOpened)
-        onOpened(opened, message);
 
     std::vector<CHistoryTaskRow> tasks;
     std::vector<CHistoryCreditSample> samples;

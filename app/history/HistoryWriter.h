@@ -18,8 +18,8 @@
 class CHistoryWriter
 {
 public:
-    // Called on the writer's thread once the open is done; on failure the message names the file and what
-    // to do (a window shows it through CallAfter).
+    // Called on the writer's thread once the open is done, before WaitUntilOpen returns; on failure the
+    // message names the file and what to do (a window shows it through CallAfter).
     using OpenedCallback = std::function<void(EHistoryResult result, const wxString& message)>;
 
     static constexpr int kDefaultRetentionDays = 365;
