@@ -23,6 +23,8 @@ public:
     using OpenedCallback = std::function<void(EHistoryResult result, const wxString& message)>;
 
     static constexpr int kDefaultRetentionDays = 365;
+    // In the user's data directory.
+    static constexpr const char* kFileName = "history.sqlite3";
 
     CHistoryWriter(const wxString& path, int retentionDays, OpenedCallback onOpened = {});
     // Writes what is queued, then stops.
