@@ -193,23 +193,22 @@ EHistoryResult CHistoryStore::Open(const wxString& path, EMode mode, wxString& m
         }
     }
 
-    const EHistoryResult opened = OpenDatabase(mode, message);
-    if (opened != EHistoryResult::Recreated || mode == EMode::Read)
-        return opened;
-    wxString setAside;
-    const EHistoryResult aside = SetAside(setAside);
-    if (aside != EHistoryResult::Success)
+    EHistoryResult result = OpenDatabase(mode, message);
+    if (result == EHistoryResult::Recreated)
     {
-        message = setAside;
-        return aside;
+        wxString setAside;
+        result = SetAside(setAside);
+        if (result != EHistoryResult::Success)
+            message = setAside;
+        else if ((result = OpenDatabase(mode, message)) == EHistoryResult::Success)
+        {
+            message = setAside;
+            result = EHistoryResult::Recreated;
+        }
     }
-    const EHistoryResult reopened = OpenDatabase(mode, message);
-    if (reopened == EHistoryResult::Success)
-    {
-        message = setAside;
-        return EHistoryResult::Recreated;
-    }
-    return reopened;
+    if (!m_db)
+        m_lock.reset(); // a copy that cannot write must not keep another from writing
+    return result;
 }
 
 // Recreated here means "damaged": the caller sets the file aside and opens again.
