@@ -224,6 +224,10 @@ TEST(HistoryStoreOpenTest, AFileOfANewerSchemaIsRefusedAndLeftAlone)
         ASSERT_EQ(EHistoryResult::Success, store.Write({TaskRow("kept", kNow)}, {}));
     }
     Sql(path, "PRAGMA user_version = 99");
+    // A refused copy does not keep the file from the next one: that one is told the same, not "in use".
+    CHistoryStore refused;
+    wxString refusal;
+    ASSERT_EQ(EHistoryResult::TooNew, refused.Open(path, CHistoryStore::EMode::Write, refusal));
     for (auto mode : {CHistoryStore::EMode::Write, CHistoryStore::EMode::Read})
     {
         CHistoryStore store;
