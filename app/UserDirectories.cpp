@@ -27,6 +27,11 @@ wxString GetUserStateDirectory()
     return BaseDirectory("XDG_STATE_HOME", ".local/state") + "/" + PROGRAM_FOLDER;
 }
 
+wxString GetUserDataDirectory()
+{
+    return BaseDirectory("XDG_DATA_HOME", ".local/share") + "/" + PROGRAM_FOLDER;
+}
+
 bool CreateUserDirectory(const wxString& directory)
 {
     return wxFileName::DirExists(directory) || wxFileName::Mkdir(directory, 0700, wxPATH_MKDIR_FULL);

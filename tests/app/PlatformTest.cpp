@@ -21,18 +21,22 @@ TEST(PlatformTest, UserDirectoriesFollowTheXDGVariables)
     const struct
     {
         const char* value;
-        wxString settings, state;
+        wxString settings, state, data;
     } cases[] = {
-        {"/elsewhere", "/elsewhere/Paxmere-Kestrin", "/elsewhere/Paxmere-Kestrin"},
-        {"relative", home + "/.config/Paxmere-Kestrin", home + "/.local/state/Paxmere-Kestrin"},
-        {"", home + "/.config/Paxmere-Kestrin", home + "/.local/state/Paxmere-Kestrin"},
+        {"/elsewhere", "/elsewhere/Paxmere-Kestrin", "/elsewhere/Paxmere-Kestrin", "/elsewhere/Paxmere-Kestrin"},
+        {"relative", home + "/.config/Paxmere-Kestrin", home + "/.local/state/Paxmere-Kestrin",
+         home + "/.local/share/Paxmere-Kestrin"},
+        {"", home + "/.config/Paxmere-Kestrin", home + "/.local/state/Paxmere-Kestrin",
+         home + "/.local/share/Paxmere-Kestrin"},
     };
     for (const auto& c : cases)
     {
         environment.SetVariable("XDG_CONFIG_HOME", c.value);
         environment.SetVariable("XDG_STATE_HOME", c.value);
+        environment.SetVariable("XDG_DATA_HOME", c.value);
         EXPECT_EQ(c.settings, GetUserSettingsDirectory()) << c.value;
         EXPECT_EQ(c.state, GetUserStateDirectory()) << c.value;
+        EXPECT_EQ(c.data, GetUserDataDirectory()) << c.value;
     }
 }
 

@@ -19,6 +19,7 @@ CPrivateEnvironment::CPrivateEnvironment()
     wxSetWorkingDirectory(GetWorkingDirectory());
     SetVariable("XDG_CONFIG_HOME", m_root + "/config");
     SetVariable("XDG_STATE_HOME", m_root + "/state");
+    SetVariable("XDG_DATA_HOME", m_root + "/data");
     SetVariable("PXC_BOINC_DATA_DIR", wxEmptyString);
 }
 

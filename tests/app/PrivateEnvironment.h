@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-// A temporary folder that stands in for the user's settings and state directories and for the working
+// A temporary folder that stands in for the user's settings, state and data directories and for the working
 // directory while the object lives, on a computer without a local core client. The environment and the
 // working directory are put back and the folder removed at the end.
 class CPrivateEnvironment
