@@ -1,9 +1,9 @@
 #include "app/SkinManager.h"
 
 #include <wx/icon.h>
+#include <wx/mstream.h>
 
-#include "resources/ApplicationIcon16.xpm"
-#include "resources/ApplicationIcon32.xpm"
+#include "resources/ApplicationIcon.h"
 #include "resources/ButtonAbort.xpm"
 #include "resources/ButtonAddProject.xpm"
 #include "resources/ButtonResume.xpm"
@@ -27,8 +27,16 @@
 
 CSkinManager::CSkinManager()
 {
-    ApplicationIcons.AddIcon(wxIcon(ApplicationIcon16_xpm));
-    ApplicationIcons.AddIcon(wxIcon(ApplicationIcon32_xpm));
+    // The skin may be built before the program registers its image handlers (the tests build one alone).
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    for (const auto& png : APPLICATION_ICON_PNGS)
+    {
+        wxMemoryInputStream stream(png.data, png.size);
+        wxIcon icon;
+        icon.CopyFromBitmap(wxBitmap(wxImage(stream, wxBITMAP_TYPE_PNG)));
+        ApplicationIcons.AddIcon(icon);
+    }
     WidgetCollapse = wxImage(WidgetCollapse_xpm);
     WidgetExpand = wxImage(WidgetExpand_xpm);
     TabHostAdded = wxImage(TabHostAdded_xpm);

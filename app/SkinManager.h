@@ -9,7 +9,7 @@ class CSkinManager : public wxObject
 public:
     CSkinManager();
 
-    wxIconBundle ApplicationIcons; // 16 x 16, then 32 x 32
+    wxIconBundle ApplicationIcons; // 16, 24, 32, 48, 64, 128 and 256 pixels square, smallest first
     wxImage WidgetCollapse;
     wxImage WidgetExpand;
     wxImage TabHostAdded;

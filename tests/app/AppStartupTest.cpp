@@ -49,7 +49,7 @@ void ExpectRunningProgram(const wxString& dataDirectory, const wxString& logDire
     ASSERT_NE(nullptr, window);
     EXPECT_EQ("Paxmere-Kestrin", window->GetTitle());
     EXPECT_TRUE(window->IsShown());
-    EXPECT_EQ(2u, window->GetIcons().GetIconCount());
+    EXPECT_EQ(7u, window->GetIcons().GetIconCount()) << "the icon at every size";
 
     rlimit limit{};
     getrlimit(RLIMIT_NOFILE, &limit);

@@ -1,18 +1,26 @@
 #include "app/SkinManager.h"
 
+#include <iterator>
+
 #include <gtest/gtest.h>
 #include <wx/icon.h>
 
 namespace
 {
-TEST(SkinManagerTest, ProgramIconAtSixteenAndThirtyTwo)
+// The window manager, the task switcher and the menu each pick the size they draw at.
+TEST(SkinManagerTest, ProgramIconAtEverySize)
 {
     const CSkinManager skin;
-    ASSERT_EQ(2u, skin.ApplicationIcons.GetIconCount());
-    EXPECT_EQ(16, skin.ApplicationIcons.GetIconByIndex(0).GetWidth());
-    EXPECT_EQ(16, skin.ApplicationIcons.GetIconByIndex(0).GetHeight());
-    EXPECT_EQ(32, skin.ApplicationIcons.GetIconByIndex(1).GetWidth());
-    EXPECT_EQ(32, skin.ApplicationIcons.GetIconByIndex(1).GetHeight());
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    ASSERT_EQ(std::size(sizes), skin.ApplicationIcons.GetIconCount());
+    for (size_t i = 0; i < std::size(sizes); ++i)
+    {
+        const wxIcon icon = skin.ApplicationIcons.GetIconByIndex(i);
+        ASSERT_TRUE(icon.IsOk()) << sizes[i];
+        EXPECT_EQ(sizes[i], icon.GetWidth()) << sizes[i];
+        EXPECT_EQ(sizes[i], icon.GetHeight()) << sizes[i];
+        EXPECT_TRUE(icon.ConvertToImage().HasAlpha()) << sizes[i];
+    }
 }
 
 // Every picture is its own, 16 x 16, on a transparent ground, and has dark enough parts to read on white.
