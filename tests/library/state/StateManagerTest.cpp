@@ -17,6 +17,18 @@ std::string Results(const std::string& fraction)
     return "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105, fraction) + fixture::Result("wu_b_0", "wu_b", 105) +
            "</results>\n";
 }
+
+// The program's receive time-out, which a slow reply stays within.
+class SlowPeerTest : public FastSyncTest
+{
+protected:
+    CLibraryTiming Timing() const override
+    {
+        CLibraryTiming timing = FastSyncTest::Timing();
+        timing.receiveTimeoutMs = CLibraryTiming().receiveTimeoutMs;
+        return timing;
+    }
+};
 } // namespace
 
 TEST(StateManagerTest, RunsOneWorkerMoreThanTheComputerHasProcessors)
@@ -40,7 +52,7 @@ TEST(StateManagerTest, AHostAddedWithoutConnectIsConnectedInTheBackground)
     EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED}), events.DrainTypes());
 }
 
-TEST_F(FastSyncTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
+TEST_F(SlowPeerTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
 {
     m_fake->SetReply("get_state", fixture::State());
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
