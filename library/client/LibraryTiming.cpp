@@ -1,5 +1,7 @@
 #include "library/client/LibraryTiming.h"
 
+#include "library/client/LibraryClock.h"
+
 namespace
 {
 // Written before the facade starts the threads that read it, so thread creation orders the accesses.
@@ -14,4 +16,9 @@ const CLibraryTiming& CLibraryTiming::Get()
 void CLibraryTiming::Set(const CLibraryTiming& timing)
 {
     g_timing = timing;
+}
+
+wxDateTime CLibraryTiming::Now()
+{
+    return wxDateTime(wxLongLong(CLibraryClock::NowMs()));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/datetime.h>
+
 // How long the library waits. The program keeps the defaults; tests shorten them so that they follow the
 // library's timing without waiting on the real clock. Set only while no facade exists.
 struct CLibraryTiming
@@ -11,4 +13,6 @@ struct CLibraryTiming
 
     static const CLibraryTiming& Get();
     static void Set(const CLibraryTiming& timing);
+    // The library clock's reading (UTC, milliseconds), which every timestamp of the library takes.
+    static wxDateTime Now();
 };

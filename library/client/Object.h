@@ -7,6 +7,8 @@
 #include <wx/datetime.h>
 #include <wx/thread.h>
 
+#include "library/client/LibraryTiming.h"
+
 // Internal objects are many and each is locked on every merge: the lock lives inside the object
 // instead of behind a pointer, as the toolkit's critical section keeps it. Recursive, because a
 // locked operation may call another.
@@ -40,7 +42,7 @@ public:
 
 protected:
     virtual void FireDelete() {}
-    void Stamp() { m_lastUpdated = wxDateTime::UNow(); } // caller holds m_lock
+    void Stamp() { m_lastUpdated = CLibraryTiming::Now(); } // caller holds m_lock
 
     mutable CObjectLock m_lock; // guards the derived object's record and m_lastUpdated
     wxDateTime m_lastUpdated;

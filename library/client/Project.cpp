@@ -1,6 +1,6 @@
 #include "library/client/Project.h"
 
-#include <ctime>
+#include "library/client/LibraryClock.h"
 
 bool CProject::UpdateIfChanged(const CPXCProject& record)
 {
@@ -13,7 +13,7 @@ bool CProject::UpdateIfChanged(const CPXCProject& record)
     }
     else
     {
-        const wxLongLong now = wxLongLong(static_cast<wxLongLong_t>(std::time(nullptr))) * 1000;
+        const wxLongLong now = wxLongLong(CLibraryClock::NowMs() / 1000 * 1000);
         if (record.GetMinimumRPCTime().GetValue() > now || record.GetNextRPCTime().GetValue() > now)
         {
             Fire(CProjectEvents::Update());

@@ -56,12 +56,9 @@ CEventManager::CEventManager()
 
 CEventManager::~CEventManager()
 {
-    {
-        wxCriticalSectionLocker lock(m_registrationsLock);
-        m_registrations.clear();
-    }
-    wxCriticalSectionLocker lock(m_firedLock);
-    m_fired.clear();
+    wxCriticalSectionLocker lock(m_registrationsLock);
+    m_registrations.clear();
+    m_subscriptions.clear();
 }
 
 int CEventManager::Register(wxEvtHandler* handler, wxEventType type, PXCHOST host, const void* object)
@@ -104,10 +101,9 @@ bool CEventManager::Fire(wxEventType type, PXCHOST host, const CObject* object)
         if (factory != m_factories.end())
             wxQueueEvent(r.handler, factory->second(type, subject));
     }
-    {
-        wxCriticalSectionLocker firedLock(m_firedLock);
-        m_fired.push_back({type, host, object});
-    }
+    for (const CSubscription& s : m_subscriptions)
+        if (s.type == type)
+            s.subscriber(host, object);
     return matched;
 }
 
@@ -130,10 +126,16 @@ bool CEventManager::FireNotificationUpdate(const CPXCNotificationEventData& noti
     return matched;
 }
 
-std::vector<CEventManager::CFiredEvent> CEventManager::TakeFiredEvents()
+void CEventManager::Subscribe(wxEventType type, const void* owner, Subscriber subscriber)
 {
-    std::vector<CFiredEvent> taken;
-    wxCriticalSectionLocker lock(m_firedLock);
-    taken.swap(m_fired);
-    return taken;
+    wxCriticalSectionLocker lock(m_registrationsLock);
+    m_subscriptions.push_back({type, owner, std::move(subscriber)});
+}
+
+void CEventManager::Unsubscribe(wxEventType type, const void* owner)
+{
+    wxCriticalSectionLocker lock(m_registrationsLock);
+    m_subscriptions.erase(std::remove_if(m_subscriptions.begin(), m_subscriptions.end(),
+                                         [&](const CSubscription& s) { return s.type == type && s.owner == owner; }),
+                          m_subscriptions.end());
 }

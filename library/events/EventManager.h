@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -17,12 +18,8 @@ class CPXCNotificationEventData;
 class CEventManager : public wxObject
 {
 public:
-    struct CFiredEvent
-    {
-        wxEventType type;
-        PXCHOST host;
-        const CObject* object;
-    };
+    // Called inside Fire, on the firing thread and under the registrations lock: it must not block or fire.
+    using Subscriber = std::function<void(PXCHOST host, const CObject* object)>;
 
     CEventManager();
     ~CEventManager() override;
@@ -34,8 +31,10 @@ public:
     // Raises a notice's UPDATE for a change the program made itself (its read and deleted marks), from the
     // record's handle chain alone: the notice's object is not touched, it may be gone already.
     bool FireNotificationUpdate(const CPXCNotificationEventData& notice);
-    std::vector<CFiredEvent> TakeFiredEvents();
-    // From now on Fire raises and records nothing: the library is being torn down.
+    // For the library's own parts that act on an event at once, such as the scheduler on connect requests.
+    void Subscribe(wxEventType type, const void* owner, Subscriber subscriber);
+    void Unsubscribe(wxEventType type, const void* owner);
+    // From now on Fire raises nothing and calls no subscriber: the library is being torn down.
     void SetShuttingDown() { m_shuttingDown = true; }
 
 private:
@@ -47,12 +46,17 @@ private:
         const void* object;
         wxThreadIdType thread;
     };
+    struct CSubscription
+    {
+        wxEventType type;
+        const void* owner;
+        Subscriber subscriber;
+    };
     using EventFactory = wxEvent* (*)(wxEventType type, const CObject* subject);
 
     std::atomic<bool> m_shuttingDown{false};
     std::unordered_map<wxEventType, EventFactory> m_factories; // set once by the constructor
-    wxCriticalSection m_registrationsLock;                     // guards m_registrations
+    wxCriticalSection m_registrationsLock;                     // guards m_registrations and m_subscriptions
     std::vector<CRegistration> m_registrations;
-    wxCriticalSection m_firedLock; // guards m_fired; taken inside m_registrationsLock
-    std::vector<CFiredEvent> m_fired;
+    std::vector<CSubscription> m_subscriptions;
 };

@@ -9,6 +9,7 @@
 #include <wx/thread.h>
 
 #include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/rpc/RPCProfile.h"
 #include "library/xml/Utf16.h"
@@ -52,7 +53,7 @@ PXCERRCODE CRPCAuthorize::Authorize(CHost* host, int connectionIndex, const wxSt
 
 PXCERRCODE CRPCAuthorize::Exchange(CRPCConnection& connection, CRPCProfile& profile, const wxString& request)
 {
-    const wxDateTime start = wxDateTime::UNow();
+    const wxDateTime start = CLibraryTiming::Now();
     m_request.clear();
     m_reply.clear();
     profile.Reserve(m_request, m_reply);

@@ -4,6 +4,7 @@
 #include <wx/thread.h>
 
 #include "library/client/Host.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/WipeString.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/rpc/RPCProfile.h"
@@ -33,7 +34,7 @@ PXCERRCODE CRPCProtocol::ExecuteUnchecked(CHost* host, int connectionIndex)
 
 PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCProfile& profile)
 {
-    const wxDateTime start = wxDateTime::UNow();
+    const wxDateTime start = CLibraryTiming::Now();
     m_request.clear();
     m_reply.clear();
     profile.Reserve(m_request, m_reply);

@@ -7,6 +7,7 @@
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryClock.h"
 #include "library/client/Task.h"
 #include "library/client/TaskInstance.h"
 #include "library/rpc/RPCProfile.h"
@@ -43,7 +44,7 @@ void CGarbageCollector::Collect(CHost* host)
 {
     m_host = host;
     // Whole seconds, cut from the UTC clock: the local-time one takes a lock inside the toolkit.
-    m_now = wxDateTime(wxLongLong(wxDateTime::UNow().GetValue() / 1000 * 1000));
+    m_now = wxDateTime(wxLongLong(CLibraryClock::NowMs() / 1000 * 1000));
     Trim(host->GetMessages(), PXCSYNC_MESSAGES_LIMIT);
     Trim(host->GetNotifications(), PXCSYNC_NOTIFICATIONS_LIMIT);
     RecycleProjectListItems();

@@ -1,11 +1,12 @@
 #include "library/state/StateManager.h"
 
-#include <wx/time.h>
-
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
 #include "library/client/RetiredObjects.h"
+#include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/state/StateManagerThread.h"
 #include "library/state/StateWorkerThread.h"
@@ -39,6 +40,9 @@ CStateManager::CStateManager()
 {
     m_scheduler = new CStateManagerThread(*this);
     m_scheduler->Create(THREAD_STACK_SIZE);
+    if (CEventManager* events = CPXCClient::GetEventManager())
+        events->Subscribe(wxEVT_PXC_HOST_CONNECTREQUEST, this,
+                          [this](PXCHOST host, const CObject*) { m_scheduler->RequestConnect(host); });
     m_scheduler->Run();
 
     wxCriticalSectionLocker lock(m_workersLock);
@@ -48,6 +52,8 @@ CStateManager::CStateManager()
 
 CStateManager::~CStateManager()
 {
+    if (CEventManager* events = CPXCClient::GetEventManager())
+        events->Unsubscribe(wxEVT_PXC_HOST_CONNECTREQUEST, this);
     m_scheduler->Delete(); // no more jobs, no more workers
     delete m_scheduler;
 
@@ -104,7 +110,7 @@ std::unique_ptr<CStateManagerJob> CStateManager::WaitForJob(const CStateWorkerTh
                     continue;
                 busy |= connections;
             }
-            m_running[&worker] = wxGetUTCTimeMillis();
+            m_running[&worker] = CLibraryClock::MonotonicMs();
             std::unique_ptr<CStateManagerJob> job = std::move(it->second);
             m_queue.erase(it);
             return job;
@@ -137,11 +143,22 @@ void CStateManager::ReplaceStuckWorkers(int stuckMs)
     size_t stuck = 0;
     {
         wxMutexLocker lock(m_queueLock);
-        const wxLongLong now = wxGetUTCTimeMillis();
+        const int64_t now = CLibraryClock::MonotonicMs();
         for (const auto& running : m_running)
             stuck += now - running.second > stuckMs;
     }
     wxCriticalSectionLocker lock(m_workersLock);
     while (m_workers.size() < m_freeWorkers + stuck)
         StartWorker();
+}
+
+unsigned CStateManager::GetPassCount() const
+{
+    return m_scheduler->GetPassCount();
+}
+
+bool CStateManager::IsIdle() const
+{
+    wxMutexLocker lock(m_queueLock);
+    return m_queue.empty() && m_running.empty();
 }

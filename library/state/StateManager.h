@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include <wx/longlong.h>
 #include <wx/object.h>
 #include <wx/thread.h>
 
@@ -35,6 +34,10 @@ public:
     size_t GetWorkerCount() const;
     // Starts workers until (processors + 1) of them are not stuck: running one job for longer than `stuckMs`.
     void ReplaceStuckWorkers(int stuckMs);
+    // Scheduler passes run so far, and whether no job is queued or running: what a test that drives the
+    // clock waits for.
+    unsigned GetPassCount() const;
+    bool IsIdle() const;
 
 private:
     void StartWorker(); // caller holds m_workersLock
@@ -43,9 +46,9 @@ private:
     mutable wxMutex m_queueLock; // guards m_queue, m_busy and m_running
     wxCondition m_queueChanged;  // a job was posted or released its connections
     std::multimap<int32_t, std::unique_ptr<CStateManagerJob>> m_queue;
-    std::map<PXCHOST, unsigned> m_busy;                        // connections held by running jobs, by host
-    std::map<const CStateWorkerThread*, wxLongLong> m_running; // when each busy worker took its job (UTC ms)
-    mutable wxCriticalSection m_workersLock;                   // guards m_workers
+    std::map<PXCHOST, unsigned> m_busy;                     // connections held by running jobs, by host
+    std::map<const CStateWorkerThread*, int64_t> m_running; // when each busy worker took its job (monotonic ms)
+    mutable wxCriticalSection m_workersLock;                // guards m_workers
     std::vector<CStateWorkerThread*> m_workers;
     CStateManagerThread* m_scheduler = nullptr;
 };

@@ -5,15 +5,13 @@
 #include <vector>
 
 #include <wx/log.h>
-#include <wx/stopwatch.h>
 
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryClock.h"
 #include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/RetiredObjects.h"
-#include "library/events/EventManager.h"
-#include "library/events/EventTypes.h"
 #include "library/state/StateManager.h"
 #include "library/state/SyncKinds.h"
 #include "library/state/SyncProfile.h"
@@ -23,6 +21,8 @@ namespace
 constexpr int32_t PRIORITY_CONNECT = 1;
 constexpr int32_t PRIORITY_OTHER = 2;
 constexpr int TICKS_PER_PASS = 10;
+// A driven clock moves without waking anyone: look at it again soon.
+constexpr long DRIVEN_WAIT_MS = 1;
 
 void LogStateBackoff(const CHost& host)
 {
@@ -35,48 +35,67 @@ void LogStateBackoff(const CHost& host)
 }
 } // namespace
 
+void CStateManagerThread::RequestConnect(PXCHOST host)
+{
+    wxMutexLocker lock(m_connectLock);
+    m_connectHosts.push_back(host);
+    m_connectRequested.Signal();
+}
+
+unsigned CStateManagerThread::GetPassCount() const
+{
+    wxMutexLocker lock(m_connectLock);
+    return m_passes;
+}
+
 wxThread::ExitCode CStateManagerThread::Entry()
 {
     const int passMs = CLibraryTiming::Get().passMs;
-    wxStopWatch stopwatch;
-    long nextPassMs = passMs;
+    int64_t nextPassMs = CLibraryClock::MonotonicMs() + passMs;
     while (!TestDestroy())
     {
-        ProcessFiredEvents();
+        PostConnectJobs();
         // A job running for half a pass most likely waits on a silent peer.
         m_manager.ReplaceStuckWorkers(passMs / 2);
-        long elapsedMs = stopwatch.Time();
-        if (elapsedMs >= nextPassMs)
+        int64_t nowMs = CLibraryClock::MonotonicMs();
+        if (nowMs >= nextPassMs)
         {
             RunOnePass();
             // Passes keep to a grid, so that a late one does not delay the ones after it; a scheduler held up
             // for more than a pass starts a new grid rather than running the missed passes back to back.
             nextPassMs += passMs;
-            elapsedMs = stopwatch.Time();
-            if (elapsedMs >= nextPassMs)
-                nextPassMs = elapsedMs + passMs;
+            nowMs = CLibraryClock::MonotonicMs();
+            if (nowMs >= nextPassMs)
+                nextPassMs = nowMs + passMs;
         }
-        Sleep(std::min<long>(passMs / TICKS_PER_PASS, nextPassMs - elapsedMs));
+        WaitForRequest(static_cast<long>(std::min<int64_t>(passMs / TICKS_PER_PASS, nextPassMs - nowMs)));
     }
     return nullptr;
 }
 
-void CStateManagerThread::ProcessFiredEvents()
+void CStateManagerThread::PostConnectJobs()
 {
-    CEventManager* events = CPXCClient::GetEventManager();
-    if (!events)
-        return;
-    for (const CEventManager::CFiredEvent& fired : events->TakeFiredEvents())
+    std::vector<PXCHOST> hosts;
     {
-        if (fired.type == wxEVT_PXC_HOST_CONNECTREQUEST)
-            m_manager.PostJob(PRIORITY_CONNECT,
-                              std::make_unique<CStateManagerJob>(CStateManagerJob::CONNECT, 0, fired.host, 0));
+        wxMutexLocker lock(m_connectLock);
+        hosts.swap(m_connectHosts);
     }
+    for (PXCHOST host : hosts)
+        m_manager.PostJob(PRIORITY_CONNECT, std::make_unique<CStateManagerJob>(CStateManagerJob::CONNECT, 0, host, 0));
+}
+
+void CStateManagerThread::WaitForRequest(long ms)
+{
+    if (CLibraryClock::IsDriven())
+        ms = std::min(ms, DRIVEN_WAIT_MS);
+    wxMutexLocker lock(m_connectLock);
+    if (m_connectHosts.empty())
+        m_connectRequested.WaitTimeout(static_cast<unsigned long>(std::max(ms, 1L)));
 }
 
 void CStateManagerThread::RunOnePass()
 {
-    m_now = wxDateTime::UNow();
+    m_now = CLibraryTiming::Now();
     CClientState* state = CPXCClient::GetClientState();
     std::vector<PXCHOST> hosts;
     state->EnumerateHosts(hosts);
@@ -90,6 +109,8 @@ void CStateManagerThread::RunOnePass()
         m_manager.PostJob(PRIORITY_OTHER,
                           std::make_unique<CStateManagerJob>(CStateManagerJob::COLLECT_GARBAGE, 0, handle, 0));
     CRetiredObjects::Purge(m_now);
+    wxMutexLocker lock(m_connectLock);
+    ++m_passes;
 }
 
 void CStateManagerThread::ScheduleSynchronizations(CHost* host)

@@ -175,8 +175,10 @@ TEST_F(ActiveTasksTest, CardsAppearHideAndComeBackWithTheirActiveTask)
             handles.back().push_back(panel->GetTaskInstance());
             shown.back().push_back(panel->IsShown());
         }
+        // Running until some task has left or arrived.
+        const std::vector<std::string> names = m_sim->GetResultNames(0);
         m_sim->SetFrozen(false);
-        PumpUntil([] { return false; }, 1500ms);
+        PumpUntil([&] { return m_sim->GetResultNames(0) != names; }, 20s);
     }
     // Some card of the first round changed its visibility later, or left with its task.
     int changed = 0;

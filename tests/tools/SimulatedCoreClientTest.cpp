@@ -6,6 +6,7 @@
 #include <set>
 #include <thread>
 
+#include "library/client/LibraryClock.h"
 #include "tests/tools/RpcTestClient.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 
@@ -21,15 +22,40 @@ SimulatedCoreClientOptions FrozenOptions()
     return options;
 }
 
-// Started with its model frozen, so that replies stay the same between requests.
+// Started with its model frozen, so that replies stay the same between requests, and on a clock that the
+// test drives.
 class SimulatedCoreClientTest : public ::testing::Test
 {
 protected:
     void Start(SimulatedCoreClientOptions options = FrozenOptions(), bool frozen = true)
     {
+        CLibraryClock::Drive(CLibraryClock::NowMs());
         m_server = std::make_unique<CSimulatedCoreClient>(std::move(options));
         m_server->SetFrozen(frozen);
         m_server->Start();
+    }
+
+    void TearDown() override
+    {
+        m_server.reset();
+        CLibraryClock::Release();
+    }
+
+    // Moves the clock on by the model's one-second step and returns the reply to `request` once it differs
+    // from the one before the step; the same reply when the model did not move within a patience that only
+    // ends a failing test.
+    static std::string Step(CRpcTestClient& client, const std::string& request)
+    {
+        const std::string before = client.Call(request);
+        CLibraryClock::Advance(1000);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        std::string after = client.Call(request);
+        while (after == before && std::chrono::steady_clock::now() < deadline)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            after = client.Call(request);
+        }
+        return after;
     }
 
     std::unique_ptr<CRpcTestClient> Authorized(int host = 0)
@@ -400,15 +426,9 @@ TEST_F(SimulatedCoreClientTest, RunningTasksAdvanceWithTheSpeedUp)
         [](const auto& a, const auto& b)
         { return std::stod(Values(a, "fraction_done").at(0)) < std::stod(Values(b, "fraction_done").at(0)); });
     const std::string name = Values(before, "name").at(0);
-    // The model moves once a second; wait for the next step.
-    std::string after = before;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (Values(after, "elapsed_time") == Values(before, "elapsed_time") &&
-           std::chrono::steady_clock::now() < deadline)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        after = ResultsWith(*client, "<name>" + name + "</name>").at(0);
-    }
+    // The model moves once a second.
+    Step(*client, Request("get_results", "    <active_only>0</active_only>\n"));
+    const std::string after = ResultsWith(*client, "<name>" + name + "</name>").at(0);
     EXPECT_GT(std::stod(Values(after, "fraction_done").at(0)), std::stod(Values(before, "fraction_done").at(0)));
     EXPECT_GE(std::stod(Values(after, "elapsed_time").at(0)), std::stod(Values(before, "elapsed_time").at(0)) + 59);
     EXPECT_LT(std::stod(Values(after, "estimated_cpu_time_remaining").at(0)),
@@ -423,7 +443,6 @@ TEST_F(SimulatedCoreClientTest, FinishedTasksLeaveAndNewOnesArrive)
     auto client = Authorized();
     const std::vector<std::string> initial = m_server->GetResultNames(0);
     const int messages = int(Values(client->Call(Request("get_messages", "    <seqno>0</seqno>\n")), "seqno").size());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
     std::vector<std::string> now = initial;
     const auto changed = [&]
     {
@@ -434,12 +453,11 @@ TEST_F(SimulatedCoreClientTest, FinishedTasksLeaveAndNewOnesArrive)
                            [&](const std::string& name)
                            { return std::find(initial.begin(), initial.end(), name) == initial.end(); });
     };
-    while (!changed() && std::chrono::steady_clock::now() < deadline)
+    for (int step = 0; step < 15 && !changed(); ++step)
     {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
         now.clear();
         for (const std::string& result :
-             Elements(client->Call(Request("get_results", "    <active_only>0</active_only>\n")), "result"))
+             Elements(Step(*client, Request("get_results", "    <active_only>0</active_only>\n")), "result"))
             now.push_back(Values(result, "name").at(0));
     }
     EXPECT_TRUE(changed()) << "no result was reported and replaced";
@@ -486,7 +504,10 @@ TEST_F(SimulatedCoreClientTest, PipelinedLargeRepliesArriveWholeAndInOrder)
         ASSERT_TRUE(client.Send(Request("get_state")));
         ASSERT_TRUE(client.Send(Request("get_cc_status")));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (m_server->GetRequestCount(0, "get_cc_status") < kRounds && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(kRounds, m_server->GetRequestCount(0, "get_cc_status")) << "the server reads on while its replies wait";
     for (int i = 0; i < kRounds; ++i)
     {
         EXPECT_EQ(state, client.Receive()) << i;
@@ -563,12 +584,10 @@ TEST_F(SimulatedCoreClientTest, AMessageLoadIsKeptWholeGrowsEverySecondAndTheHoo
     const auto priorities = Values(client->Call(all), "pri");
     EXPECT_NE(priorities.end(), std::find(priorities.begin(), priorities.end(), "2")) << "some alerts";
 
-    // The newest 2,000 are kept. Patience that ends a failing test; the simulation ticks once a second.
+    // The newest 2,000 are kept; the simulation ticks once a second.
     auto lastSeqno = [&] { return std::stoi(Values(client->Call(all), "seqno").back()); };
     const int first = lastSeqno();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (lastSeqno() < first + 100 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    Step(*client, all);
     EXPECT_GE(lastSeqno(), first + 100);
     EXPECT_EQ(2000u, Values(client->Call(all), "seqno").size());
 

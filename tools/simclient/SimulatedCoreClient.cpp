@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -17,6 +16,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "library/client/LibraryClock.h"
 #include "tools/simclient/NonceHash.h"
 #include "tools/simclient/SimulatedHost.h"
 #include "tools/simclient/SimulatedReplies.h"
@@ -100,7 +100,7 @@ std::string Unescape(std::string_view text)
 std::string NewNonce()
 {
     thread_local std::mt19937_64 random{std::random_device()()};
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double now = double(CLibraryClock::NowMs()) / 1000;
     char text[64];
     std::snprintf(text, sizeof(text), "%.6f%08llx", now, (unsigned long long)(random() & 0xffffffffu));
     return text;
@@ -155,10 +155,7 @@ struct CSimulatedCoreClient::HostSlot
 
 CSimulatedCoreClient::CSimulatedCoreClient(SimulatedCoreClientOptions options) : m_options(std::move(options))
 {
-    const double now = m_options.startTime > 0 ? m_options.startTime
-                                               : double(std::chrono::duration_cast<std::chrono::seconds>(
-                                                            std::chrono::system_clock::now().time_since_epoch())
-                                                            .count());
+    const double now = m_options.startTime > 0 ? m_options.startTime : double(CLibraryClock::NowMs() / 1000);
     for (int i = 0; i < m_options.hosts; ++i)
     {
         auto slot = std::make_unique<HostSlot>();
@@ -268,14 +265,18 @@ void CSimulatedCoreClient::CloseAll()
 
 void CSimulatedCoreClient::Run()
 {
-    using Clock = std::chrono::steady_clock;
-    auto lastTick = Clock::now();
-    auto nextTick = lastTick + std::chrono::seconds(1);
+    constexpr int64_t kTickMs = 1000;
+    // A driven clock moves without waking anyone: look at it again soon.
+    constexpr int64_t kDrivenWaitMs = 10;
+    int64_t lastTick = CLibraryClock::MonotonicMs();
+    int64_t nextTick = lastTick + kTickMs;
     epoll_event events[256];
     for (;;)
     {
-        const auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(nextTick - Clock::now()).count();
-        const int count = epoll_wait(m_epollFd, events, 256, int(std::max<long long>(wait, 0) + 1));
+        int64_t wait = std::max<int64_t>(nextTick - CLibraryClock::MonotonicMs(), 0) + 1;
+        if (CLibraryClock::IsDriven())
+            wait = std::min(wait, kDrivenWaitMs);
+        const int count = epoll_wait(m_epollFd, events, 256, int(wait));
         if (count < 0 && errno != EINTR)
             return;
         for (int i = 0; i < count; ++i)
@@ -300,14 +301,14 @@ void CSimulatedCoreClient::Run()
             if (events[i].events & (EPOLLIN | EPOLLHUP | EPOLLERR))
                 Receive(*connection);
         }
-        const auto now = Clock::now();
+        const int64_t now = CLibraryClock::MonotonicMs();
         if (now >= nextTick)
         {
-            Tick(std::chrono::duration<double>(now - lastTick).count());
+            Tick(double(now - lastTick) / 1000);
             lastTick = now;
-            nextTick += std::chrono::seconds(1);
+            nextTick += kTickMs;
             if (nextTick <= now)
-                nextTick = now + std::chrono::seconds(1);
+                nextTick = now + kTickMs;
         }
     }
 }

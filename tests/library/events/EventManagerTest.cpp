@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 #include <wx/utils.h>
 
@@ -25,7 +26,6 @@ protected:
             ASSERT_EQ(PXCERR_SUCCESS,
                       CPXCClient::GetClientState()->AddHost(host == &m_hostA ? "a" : "b", password, 0, false, host));
         }
-        Events().TakeFiredEvents();
     }
 
     CEventManager& Events() { return *CPXCClient::GetEventManager(); }
@@ -139,13 +139,27 @@ TEST_F(EventManagerTest, ANoticesUpdateIsRaisedFromItsRecordAlone)
     EXPECT_EQ(1u, hostA.Drain().size());
 }
 
+TEST_F(EventManagerTest, SubscribersHearTheirTypeUntilTheyUnsubscribe)
+{
+    std::vector<PXCHOST> heard;
+    Events().Subscribe(wxEVT_PXC_HOST_UPDATE, &heard, [&](PXCHOST host, const CObject*) { heard.push_back(host); });
+    EXPECT_FALSE(Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostA, nullptr)) << "a subscriber is not a window";
+    Events().Fire(wxEVT_PXC_HOST_BULKUPDATE, m_hostB, nullptr);
+    Events().Unsubscribe(wxEVT_PXC_HOST_UPDATE, &heard);
+    Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostB, nullptr);
+    EXPECT_EQ(std::vector<PXCHOST>{m_hostA}, heard);
+}
+
 TEST_F(EventManagerTest, NothingIsRaisedWhileShuttingDown)
 {
     CEventRecorder recorder;
     Events().Register(&recorder, wxEVT_PXC_HOST_UPDATE);
+    bool heard = false;
+    Events().Subscribe(wxEVT_PXC_HOST_UPDATE, &heard, [&](PXCHOST, const CObject*) { heard = true; });
     Events().SetShuttingDown();
     EXPECT_FALSE(Events().Fire(wxEVT_PXC_HOST_UPDATE, m_hostA, nullptr));
     EXPECT_TRUE(recorder.Drain().empty());
-    EXPECT_TRUE(Events().TakeFiredEvents().empty());
+    EXPECT_FALSE(heard);
+    Events().Unsubscribe(wxEVT_PXC_HOST_UPDATE, &heard);
 }
 } // namespace

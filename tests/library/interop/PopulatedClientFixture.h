@@ -49,7 +49,7 @@ protected:
         {
             if (std::chrono::steady_clock::now() >= deadline)
                 return false;
-            wxMilliSleep(100);
+            wxMilliSleep(10);
         }
         return true;
     }

@@ -1,5 +1,6 @@
 #include <chrono>
 
+#include "library/client/LibraryTiming.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/RPCConnection.h"
 #include "library/rpc/RPCProfile.h"
@@ -155,8 +156,30 @@ TEST_F(RPCTest, PeerClosingBeforeTheTerminatorDisconnectsTheHostOnce)
     EXPECT_EQ(0u, m_host->FindRPCProfile(wxS("CRPCProbe"))->GetCount()); // a failed exchange is not counted
 }
 
-TEST_F(RPCTest, SilentPeerTimesOutAfterTenSeconds)
+namespace
 {
+constexpr int SHORT_TIMEOUT_MS = 500;
+
+struct CShortReceiveTimeout
+{
+    CShortReceiveTimeout()
+    {
+        CLibraryTiming timing;
+        timing.receiveTimeoutMs = SHORT_TIMEOUT_MS;
+        CLibraryTiming::Set(timing);
+    }
+    ~CShortReceiveTimeout() { CLibraryTiming::Set({}); }
+};
+
+// The receive time-out is shortened before the fixture's library exists and restored after it is gone.
+class ShortTimeoutRPCTest : private CShortReceiveTimeout, public RPCTest
+{
+};
+} // namespace
+
+TEST_F(ShortTimeoutRPCTest, SilentPeerTimesOutAfterTheReceiveTimeOut)
+{
+    EXPECT_EQ(10000, CLibraryTiming().receiveTimeoutMs) << "the program waits ten seconds";
     ConnectOrFail();
     m_fake->SetBehaviour("probe", CFakeCoreClient::Behaviour::Silent);
 
@@ -164,7 +187,7 @@ TEST_F(RPCTest, SilentPeerTimesOutAfterTenSeconds)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(PXCERR_SOCKET_ERROR, rpc.Execute(m_host.get(), CONTROL));
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(elapsed, std::chrono::milliseconds(9900));
+    EXPECT_GE(elapsed, std::chrono::milliseconds(SHORT_TIMEOUT_MS - 100));
     EXPECT_LT(elapsed, std::chrono::seconds(15));
     EXPECT_EQ(HOST_STATE_DISCONNECTED, m_host->GetConnectionState());
 }

@@ -3,8 +3,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/utils.h>
-
 #include "library/client/Host.h"
 #include "library/client/PXCHost.h"
 #include "library/client/PXCProject.h"
@@ -97,15 +95,15 @@ TEST_F(SyncTest, ARefusedSynchronizationChangesNothing)
     EXPECT_EQ(wxString("volunteer"), ProjectRecord(m_host).GetUserName());
 }
 
-TEST_F(SyncTest, AFailedRefreshRecyclesNothing)
+TEST_F(FastSyncTest, AFailedRefreshRecyclesNothing)
 {
     m_fake->SetReply("get_state", fixture::State());
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
     CHost* host = CClientState::FindHost(m_host);
     m_fake->SetReply("get_results", "<error>Internal error</error>\n");
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
-    // Long enough for both instances to expire, had the failed refresh confirmed the model.
-    wxMilliSleep(1500);
+    // Long enough for both instances to expire, had the failed refreshes confirmed the model.
+    ASSERT_TRUE(Passes(15));
     std::vector<PXCTASKINSTANCE> instances;
     EXPECT_EQ(PXCERR_FAILURE, State().EnumerateTaskInstances(instances, m_host, true));
     CGarbageCollector().Collect(host);

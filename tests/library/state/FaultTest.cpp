@@ -9,6 +9,7 @@
 
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
+#include "library/client/LibraryClock.h"
 #include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHostStatus.h"
@@ -66,21 +67,20 @@ std::string ResultsNaming(const std::string& name)
 TEST_F(FastSyncTest, AReconnectedHostIsSynchronizedAgainAndNothingIsQueuedMeanwhile)
 {
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
-    ASSERT_TRUE(WaitForRequests("get_cc_status", 2));
+    ASSERT_TRUE(PassUntil([&] { return Requests("get_cc_status") >= 2; }, 5));
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::CloseBeforeTerminator);
-    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; }));
+    ASSERT_TRUE(PassUntil([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; }, 5));
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Normal);
 
     const CSyncProfile& profile = *CClientState::FindHost(m_host)->FindSyncProfile(PXCSYNC_HOSTSTATUS);
-    wxMilliSleep(3 * PASS_MS); // a job that was queued before the peer went away has finished by now
     const wxDateTime queued = profile.GetLastQueued();
-    wxMilliSleep(5 * PASS_MS);
+    ASSERT_TRUE(Passes(5));
     EXPECT_EQ(queued, profile.GetLastQueued()) << "queued for a host that is not Connected";
 
     wxString password = wxString::FromUTF8(m_fake->GetOptions().password);
     ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("127.0.0.1", password, m_fake->Port(), true));
     const size_t before = Requests("get_cc_status");
-    EXPECT_TRUE(WaitForRequests("get_cc_status", before + 3));
+    EXPECT_TRUE(PassUntil([&] { return Requests("get_cc_status") >= before + 3; }, 10));
 }
 
 TEST_F(FastSyncTest, AStateThatDoesNotHelpIsAskedForLessAndLessOftenAndLoggedOnce)
@@ -92,9 +92,8 @@ TEST_F(FastSyncTest, AStateThatDoesNotHelpIsAskedForLessAndLessOftenAndLoggedOnc
     CLogCapture log;
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
-    ASSERT_TRUE(WaitForRequests("get_results", 40, 20000));
-    // Forty passes: one state per pass before; with doubling pauses six (after 0, 1, 3, 7, 15, 31), a few
-    // more when a loaded machine delays a pass enough to look like calm.
+    ASSERT_TRUE(PassUntil([&] { return Requests("get_results") >= 40; }, 60));
+    // Forty passes: one state per pass before; with doubling pauses six (after 0, 1, 3, 7, 15, 31).
     EXPECT_GE(Requests("get_state"), 3u);
     EXPECT_LE(Requests("get_state"), 10u);
     EXPECT_EQ(1u, log.Count("get_state"));
@@ -104,6 +103,7 @@ TEST_F(SilentPeerTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
 {
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Silent);
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
+    ASSERT_TRUE(Pass());
     ASSERT_TRUE(WaitForRequests("get_cc_status", 1));
     const auto start = std::chrono::steady_clock::now();
     m_client.reset();
@@ -152,17 +152,22 @@ TEST_F(FastSyncTest, APostedControlRequestForAHostThatIsNotConnectedFailsAtOnce)
 
 TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
 {
-    constexpr int PASS_MS = 100, SILENT = 3, HOSTS = 9;
+    constexpr int SILENT = 3, HOSTS = 9;
     struct CTimingScope
     {
         CTimingScope()
         {
             CLibraryTiming timing;
-            timing.passMs = PASS_MS;
-            timing.receiveTimeoutMs = 3000; // the silent hosts hold their exchanges this long
+            timing.passMs = FastSyncTest::PASS_MS;
+            timing.receiveTimeoutMs = 1000; // the silent hosts hold their exchanges this long, in real time
             CLibraryTiming::Set(timing);
+            CLibraryClock::Drive(CLibraryClock::NowMs());
         }
-        ~CTimingScope() { CLibraryTiming::Set({}); }
+        ~CTimingScope()
+        {
+            CLibraryClock::Release();
+            CLibraryTiming::Set({});
+        }
     } timing;
     SimulatedCoreClientOptions options;
     options.hosts = HOSTS;
@@ -172,32 +177,50 @@ TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
     peer.Start();
     CPXCClient client;
     CClientState& state = *CPXCClient::GetClientState();
+    std::vector<CHost*> hosts;
     for (int i = 0; i < HOSTS; ++i)
     {
         auto* host = new CHost();
+        hosts.push_back(host);
         host->SetConnectionParameters("127.0.0.1", "isolation-password", peer.GetPorts()[size_t(i)]);
         ASSERT_EQ(PXCERR_SUCCESS, state.RegisterHost(host));
         ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetRPCManager()->Connect(host));
         for (int32_t kind : {PXCSYNC_HOSTSTATUS, PXCSYNC_TASKINSTANCES})
             ASSERT_EQ(PXCERR_SUCCESS, state.SetSyncInterval(ToHandle<PXCHOST>(host), kind, 1));
     }
-    wxMilliSleep(5 * PASS_MS);
+    auto requests = [&](int i)
+    { return peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results"); };
+    ASSERT_TRUE(FastSyncTest::Passes(5));
 
     std::vector<int> before(HOSTS);
     for (int i = 0; i < HOSTS; ++i)
     {
         if (i < SILENT)
             peer.SetSilent(i, true);
-        before[size_t(i)] = peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results");
+        before[size_t(i)] = requests(i);
     }
-    wxMilliSleep(3000); // the silent hosts hold their exchanges all this time
+    // Thirty passes while the silent hosts hold their exchanges, each waiting for the healthy hosts' two.
+    for (int pass = 1; pass <= 30; ++pass)
+    {
+        ASSERT_TRUE(FastSyncTest::Pass());
+        const bool healthyAnswered = FastSyncTest::WaitUntil(
+            [&]
+            {
+                for (int i = SILENT; i < HOSTS; ++i)
+                    if (requests(i) < before[size_t(i)] + 2 * pass)
+                        return false;
+                return true;
+            });
+        if (!healthyAnswered)
+            break;
+    }
     for (int i = SILENT; i < HOSTS; ++i)
-        EXPECT_GE(peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results"),
-                  before[size_t(i)] + 10)
-            << "healthy host " << i;
-    wxMilliSleep(1000);
+        EXPECT_GE(requests(i), before[size_t(i)] + 10) << "healthy host " << i;
+    // Once their exchanges have timed out, the silent hosts' later jobs fail at once.
     for (int i = 0; i < SILENT; ++i)
-        EXPECT_LE(peer.GetRequestCount(i, "get_cc_status") + peer.GetRequestCount(i, "get_results"),
-                  before[size_t(i)] + 1)
-            << "silent host " << i;
+        ASSERT_TRUE(
+            FastSyncTest::WaitUntil([&] { return hosts[size_t(i)]->GetConnectionState() != HOST_STATE_CONNECTED; }));
+    ASSERT_TRUE(FastSyncTest::Passes(10));
+    for (int i = 0; i < SILENT; ++i)
+        EXPECT_LE(requests(i), before[size_t(i)] + 1) << "silent host " << i;
 }

@@ -1,8 +1,6 @@
 #include <string>
 #include <vector>
 
-#include <wx/utils.h>
-
 #include "library/client/Host.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCTask.h"
@@ -34,7 +32,7 @@ std::string StateWithoutWorkunits()
 }
 } // namespace
 
-TEST_F(SyncTest, TheMessageLimitKeepsTheNewest)
+TEST_F(FastSyncTest, TheMessageLimitKeepsTheNewest)
 {
     m_fake->SetReply("get_messages", Messages(1, 130));
     std::vector<PXCMESSAGE> messages;
@@ -42,9 +40,10 @@ TEST_F(SyncTest, TheMessageLimitKeepsTheNewest)
     ASSERT_EQ(130u, messages.size());
     Take();
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_MESSAGES_LIMIT, 100));
-    // The next collection pass trims the list.
+    // The next collection pass trims the list, and the ones after it find nothing more to trim.
+    ASSERT_TRUE(Passes(1));
     ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_MESSAGE_DELETE) >= 30; }));
-    wxMilliSleep(1200);
+    ASSERT_TRUE(Passes(12));
     EXPECT_EQ(30u, Count(Take(), wxEVT_PXC_MESSAGE_DELETE));
     messages.clear();
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0));
@@ -54,13 +53,13 @@ TEST_F(SyncTest, TheMessageLimitKeepsTheNewest)
     EXPECT_EQ(31, oldest.GetSequenceNumber());
 }
 
-TEST_F(SyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
+TEST_F(FastSyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
 {
     m_fake->SetReply("get_state", fixture::State());
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
     CHost* host = CClientState::FindHost(m_host);
     // With the state kind off, nothing is collected however old.
-    wxMilliSleep(1500);
+    ASSERT_TRUE(Passes(15));
     CGarbageCollector().Collect(host);
     EXPECT_EQ(2u, host->GetTasks().GetCount());
     EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_TASK_DELETE));
@@ -72,9 +71,8 @@ TEST_F(SyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
     m_fake->SetReply("get_results", "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105) + "</results>\n");
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 1));
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
-    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_TASK_DELETE) >= 1; },
-                                std::chrono::milliseconds(8000)));
-    wxMilliSleep(3000);
+    ASSERT_TRUE(PassUntil([&] { return Count(m_events.Drain(), wxEVT_PXC_TASK_DELETE) >= 1; }, 40));
+    ASSERT_TRUE(Passes(30));
     const auto events = Take();
     EXPECT_EQ(1u, Count(events, wxEVT_PXC_TASKINSTANCE_DELETE));
     EXPECT_EQ(1u, Count(events, wxEVT_PXC_TASK_DELETE));

@@ -107,7 +107,7 @@ TEST_F(LiveModelTest, TheModelFollowsTasksThatFinishAndArrive)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline &&
            (Count(wxEVT_PXC_TASKINSTANCE_DELETE) == 0 || Count(wxEVT_PXC_TASKINSTANCE_ADD) <= 12))
-        wxMilliSleep(100);
+        wxMilliSleep(10);
     EXPECT_GT(Count(wxEVT_PXC_TASKINSTANCE_DELETE), 0u);
     EXPECT_GT(Count(wxEVT_PXC_TASKINSTANCE_ADD), 12u);
     EXPECT_GT(Count(wxEVT_PXC_MESSAGE_ADD), 0u);
@@ -120,7 +120,7 @@ TEST_F(LiveModelTest, TheModelFollowsTasksThatFinishAndArrive)
     while (std::chrono::steady_clock::now() < settle && ModelNames() != expected)
     {
         m_events.Drain();
-        wxMilliSleep(100);
+        wxMilliSleep(10);
     }
     EXPECT_EQ(expected, ModelNames());
 }

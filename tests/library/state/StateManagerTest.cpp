@@ -17,6 +17,18 @@ std::string Results(const std::string& fraction)
     return "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105, fraction) + fixture::Result("wu_b_0", "wu_b", 105) +
            "</results>\n";
 }
+
+// The program's receive time-out, which a slow reply stays within.
+class SlowPeerTest : public FastSyncTest
+{
+protected:
+    CLibraryTiming Timing() const override
+    {
+        CLibraryTiming timing = FastSyncTest::Timing();
+        timing.receiveTimeoutMs = CLibraryTiming().receiveTimeoutMs;
+        return timing;
+    }
+};
 } // namespace
 
 TEST(StateManagerTest, RunsOneWorkerMoreThanTheComputerHasProcessors)
@@ -40,26 +52,30 @@ TEST(StateManagerTest, AHostAddedWithoutConnectIsConnectedInTheBackground)
     EXPECT_EQ((std::vector<wxEventType>{wxEVT_PXC_HOST_CONNECTING, wxEVT_PXC_HOST_CONNECTED}), events.DrainTypes());
 }
 
-TEST_F(SyncTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
+TEST_F(SlowPeerTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
 {
     m_fake->SetReply("get_state", fixture::State());
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
     m_fake->SetReply("get_results", Results("0.3"));
     m_fake->SetBehaviour("get_results", CFakeCoreClient::Behaviour::Slow);
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
-    // Seven passes while each exchange takes three seconds: a job queued every pass would leave a
-    // backlog that runs back to back once the peer is quick again.
-    wxMilliSleep(7000);
+    ASSERT_TRUE(Pass());
+    ASSERT_TRUE(WaitForRequests("get_results", 1));
+    // Seven passes while the exchange is held: a job queued every pass would leave a backlog that runs
+    // back to back once the peer is quick again.
+    for (int i = 0; i < 7; ++i)
+        ASSERT_TRUE(Pass());
     m_fake->SetBehaviour("get_results", CFakeCoreClient::Behaviour::Normal);
-    wxMilliSleep(1500);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(1u, Requests("get_results"));
+    ASSERT_TRUE(Passes(2));
     const size_t exchanges = Requests("get_results");
     EXPECT_GE(exchanges, 2u);
-    EXPECT_LE(exchanges, 4u);
+    EXPECT_LE(exchanges, 3u);
 
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 0));
-    wxMilliSleep(1200); // a job queued before the interval changed may still run
     const size_t stopped = Requests("get_results");
-    wxMilliSleep(2200);
+    ASSERT_TRUE(Passes(20));
     EXPECT_EQ(stopped, Requests("get_results"));
 }
 
@@ -72,8 +88,10 @@ TEST_F(FastSyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenPassesLa
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
     Take();
 
+    // Unseen for a second and a quarter, on the collector's whole seconds, and get_results ran since: twenty
+    // passes from a clock that starts on a whole second.
     PXCTASKINSTANCE vanished = nullptr;
-    ASSERT_TRUE(m_fake->WaitFor(
+    ASSERT_TRUE(PassUntil(
         [&]
         {
             for (const auto& e : m_events.Drain())
@@ -81,7 +99,7 @@ TEST_F(FastSyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenPassesLa
                     vanished = static_cast<PXCTASKINSTANCE>(const_cast<void*>(e.object));
             return vanished != nullptr;
         },
-        std::chrono::milliseconds(6000)));
+        25));
     CPXCTaskInstance record;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(vanished, &record)); // still readable while retired
     EXPECT_EQ("wu_b_0", record.GetName());
@@ -90,9 +108,10 @@ TEST_F(FastSyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenPassesLa
     EXPECT_EQ(1u, instances.size());
     EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_TASK_DELETE)); // kind 8 is off: tasks never expire
 
-    // Freed on the first pass ten passes or more after the recycling.
-    ASSERT_TRUE(m_fake->WaitFor([&] { return State().GetTaskInstance(vanished, &record) != PXCERR_SUCCESS; },
-                                std::chrono::milliseconds(13000)));
+    // Freed on the first pass ten passes or more after the recycling, not before.
+    ASSERT_TRUE(Passes(9));
+    EXPECT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(vanished, &record));
+    ASSERT_TRUE(PassUntil([&] { return State().GetTaskInstance(vanished, &record) != PXCERR_SUCCESS; }, 2));
     EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND, State().GetTaskInstance(vanished, &record));
     EXPECT_LE(CRetiredObjects::GetCount(), retiredBefore);
 }
@@ -102,9 +121,11 @@ TEST_F(FastSyncTest, APeerThatFallsSilentDisconnectsTheHostOnce)
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Silent);
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
+    // The silent exchange ends with the real receive time-out.
+    ASSERT_TRUE(Pass());
     ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; },
                                 std::chrono::milliseconds(15000)));
-    wxMilliSleep(20 * PASS_MS); // the other kind's jobs now fail at once, without a second event
+    ASSERT_TRUE(Passes(20)); // the other kind's jobs now fail at once, without a second event
     EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_HOST_DISCONNECTED));
     CPXCHost record;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(m_host, &record));

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/string.h>
+#include <wx/utils.h>
 
 #include "library/client/ClientState.h"
+#include "library/client/LibraryClock.h"
 #include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
+#include "library/state/StateManager.h"
 #include "tests/library/EventRecorder.h"
 #include "tests/support/FakeCoreClient.h"
 
@@ -144,19 +149,79 @@ protected:
     PXCHOST m_host = nullptr;
 };
 
-// The same with passes of a tenth of a second and a receive time-out of one, for tests that follow the
-// library's timing.
+// The same on a clock that the test drives, for tests that follow the library's timing: passes of a tenth of
+// a second that run only when the test moves the clock on, and a receive time-out of one second.
 class FastSyncTest : public SyncTest
 {
-protected:
+public:
     static constexpr int PASS_MS = 100;
 
+    static CStateManager& Manager() { return *CPXCClient::GetStateManager(); }
+
+    // Patience that only ends a failing test: the scheduler looks at a driven clock every millisecond.
+    static bool WaitUntil(const std::function<bool()>& done)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done())
+        {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return false;
+            wxMilliSleep(1);
+        }
+        return true;
+    }
+
+    // Moves the clock on by one pass and waits until the scheduler has run it; its jobs may still run.
+    static bool Pass()
+    {
+        const unsigned before = Manager().GetPassCount();
+        CLibraryClock::Advance(PASS_MS);
+        return WaitUntil([&] { return Manager().GetPassCount() > before; });
+    }
+
+    // Waits until no job is queued or running.
+    static bool Settle()
+    {
+        return WaitUntil([] { return Manager().IsIdle(); });
+    }
+
+    // Runs `count` passes, each with its jobs to the end.
+    static bool Passes(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            if (!Pass() || !Settle())
+                return false;
+        return true;
+    }
+
+    // Runs passes, each with its jobs, until `done` holds; false after `limit` passes.
+    static bool PassUntil(const std::function<bool()>& done, int limit)
+    {
+        for (int i = 0; i < limit && !done(); ++i)
+            if (!Pass() || !Settle())
+                return false;
+        return done();
+    }
+
+protected:
     CLibraryTiming Timing() const override
     {
         CLibraryTiming timing;
         timing.passMs = PASS_MS;
         timing.receiveTimeoutMs = 1000;
         return timing;
+    }
+
+    void SetUp() override
+    {
+        CLibraryClock::Drive(CLibraryClock::NowMs() / 1000 * 1000); // on a whole second, as the collector counts
+        SyncTest::SetUp();
+    }
+
+    void TearDown() override
+    {
+        SyncTest::TearDown();
+        CLibraryClock::Release();
     }
 };
 
