@@ -1,13 +1,17 @@
 #include <string>
 #include <vector>
 
+#include "library/client/App.h"
 #include "library/client/Host.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
+#include "library/client/PXCApp.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCNotification.h"
 #include "library/client/PXCProject.h"
+#include "library/client/PXCTask.h"
 #include "library/client/Project.h"
+#include "library/client/Task.h"
 #include "tests/library/state/SyncFixture.h"
 
 namespace
@@ -86,4 +90,59 @@ TEST_F(ClientTextSyncTest, MessagesAndNoticesLinkByNameOrByURLButNeverByTheEmpty
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
     EXPECT_EQ(nullptr, ProjectHandles<CMessage>(Host().GetMessages())[0]);
     EXPECT_EQ(nullptr, ProjectHandles<CNotification>(Host().GetNotifications())[0]);
+}
+
+// The core client writes the names of projects and applications unescaped. Each is read whole, so the project
+// keeps its name, the application its names, the tasks find their application and the texts naming the project
+// are linked to it.
+TEST_F(ClientTextSyncTest, NamesWithMarkupCharactersAreReadAsSent)
+{
+    const std::string project = "Alpha & <Co>";
+    const std::string app = "a<b>";
+    std::string state = "<client_state>\n" + fixture::Project(fixture::PROJECT_URL, project) + "<app>\n    <name>" +
+                        app +
+                        "</name>\n    <user_friendly_name>Test <task> & co"
+                        "</user_friendly_name>\n</app>\n" +
+                        fixture::AppVersion(app, 105) + fixture::Workunit("wu_a", app) +
+                        fixture::Result("wu_a_0", "wu_a", 105) + "</client_state>\n";
+    m_fake->SetReply("get_state", state);
+    m_fake->SetReply("get_project_status",
+                     "<projects>\n" + fixture::Project(fixture::PROJECT_URL, project) + "</projects>\n");
+    m_fake->SetReply("get_messages", "<msgs>\n" + Message(1, project) + "</msgs>\n");
+    m_fake->SetReply("get_notices", "<notices>\n" + Notice(1, project) + "</notices>\n");
+    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+
+    const PXCPROJECT alpha = ProjectOf(fixture::PROJECT_URL);
+    ASSERT_NE(nullptr, alpha);
+    CPXCProject record;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetProject(alpha, &record));
+    EXPECT_EQ(wxString(project), record.GetProjectName());
+    EXPECT_EQ(wxString("volunteer"), record.GetUserName());
+    EXPECT_EQ(4242u, record.GetHostID());
+
+    std::vector<CObject*> apps;
+    Host().GetApps().Snapshot(apps);
+    ASSERT_EQ(1u, apps.size());
+    CPXCApp appRecord;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetApp(ToHandle<PXCAPP>(apps[0]), &appRecord));
+    EXPECT_EQ(wxString(app), appRecord.GetName());
+    EXPECT_EQ(wxString("Test <task> & co"), appRecord.GetUserFriendlyName());
+    std::vector<CObject*> tasks;
+    Host().GetTasks().Snapshot(tasks);
+    ASSERT_EQ(1u, tasks.size());
+    EXPECT_EQ(ToHandle<PXCAPP>(apps[0]),
+              static_cast<CTask*>(tasks[0])->Read([](const CPXCTask& r) { return r.GetAppHandle(); }));
+    EXPECT_EQ(1u, Host().GetTaskInstances().GetCount());
+
+    Take();
+    std::vector<PXCPROJECT> projects;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetProject(alpha, &record));
+    EXPECT_EQ(wxString(project), record.GetProjectName());
+    std::vector<PXCMESSAGE> messageHandles;
+    std::vector<PXCNOTIFICATION> noticeHandles;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0, true));
+    EXPECT_EQ(std::vector<PXCPROJECT>{alpha}, ProjectHandles<CMessage>(Host().GetMessages()));
+    EXPECT_EQ(std::vector<PXCPROJECT>{alpha}, ProjectHandles<CNotification>(Host().GetNotifications()));
 }
