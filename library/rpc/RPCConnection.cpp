@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include <arpa/inet.h>
 #include <netdb.h>
@@ -18,9 +19,46 @@ namespace
 {
 constexpr char TERMINATOR = '\x03';
 
+constexpr std::u16string_view ROOT_START = u"<boinc_gui_rpc_reply";
+constexpr std::u16string_view ROOT_END = u"</boinc_gui_rpc_reply>";
+
 bool IsLoopbackName(const wxString& hostName)
 {
     return hostName == wxS("localhost") || hostName == wxS("127.0.0.1");
+}
+
+bool IsSpace(char16_t c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// True when the text before the U+0003 at its end closes the reply's root element: the reply's end mark. Other
+// U+0003 belong to the reply's text.
+bool IsEndMark(std::u16string_view text)
+{
+    size_t end = text.size() - 1;
+    while (end > 0 && IsSpace(text[end - 1]))
+        --end;
+    return end >= ROOT_END.size() && text.substr(end - ROOT_END.size(), ROOT_END.size()) == ROOT_END;
+}
+
+// True when the reply begins with its root element, after whitespace and an XML declaration.
+bool OpensRoot(std::u16string_view text)
+{
+    size_t at = 0;
+    while (at < text.size() && IsSpace(text[at]))
+        ++at;
+    if (text.substr(at, 2) == u"<?")
+    {
+        at = text.find(u"?>", at);
+        if (at == std::u16string_view::npos)
+            return false;
+        for (at += 2; at < text.size() && IsSpace(text[at]);)
+            ++at;
+    }
+    const size_t after = at + ROOT_START.size();
+    return text.substr(at, ROOT_START.size()) == ROOT_START && after < text.size() &&
+           (text[after] == u'>' || IsSpace(text[after]));
 }
 } // namespace
 
@@ -154,10 +192,22 @@ bool CRPCConnection::SendAll(const char* bytes, size_t count)
     return true;
 }
 
+PXCERRCODE CRPCConnection::GoOutOfStep(const wxString& reason)
+{
+    Close();
+    m_systemError = 0;
+    m_status = SocketStatus::OutOfStep;
+    m_outOfStepReason = reason;
+    return PXCERR_SOCKET_ERROR;
+}
+
 PXCERRCODE CRPCConnection::SendRequest(const wxString& text)
 {
     if (!m_open)
         return PXCERR_NOT_CONNECTED;
+    char unasked;
+    if (recv(m_socket, &unasked, 1, MSG_PEEK | MSG_DONTWAIT) > 0)
+        return GoOutOfStep(wxS("bytes arrived that no request asked for"));
 
     size_t length = 0;
     if (!text.empty())
@@ -181,6 +231,7 @@ PXCERRCODE CRPCConnection::ReceiveReply(std::u16string& reply)
     if (!m_open)
         return PXCERR_NOT_CONNECTED;
 
+    const size_t begin = reply.size();
     CUtf8Decoder decoder;
     for (;;)
     {
@@ -193,9 +244,20 @@ PXCERRCODE CRPCConnection::ReceiveReply(std::u16string& reply)
             m_status = SocketStatus::Failed;
             return PXCERR_SOCKET_ERROR;
         }
+        const size_t chunk = reply.size();
         decoder.Decode(m_bytes, static_cast<size_t>(received), reply);
-        if (m_bytes[received - 1] == TERMINATOR)
+        if (!std::memchr(m_bytes, TERMINATOR, static_cast<size_t>(received)))
+            continue;
+        // A 0x03 is one byte in UTF-8 and one unit decoded, where the reply's end must be found.
+        for (size_t at = reply.find(u'\x03', chunk); at != std::u16string::npos; at = reply.find(u'\x03', at + 1))
         {
+            const std::u16string_view text(reply.data() + begin, at + 1 - begin);
+            if (!IsEndMark(text))
+                continue;
+            if (at + 1 != reply.size())
+                return GoOutOfStep(wxS("bytes followed the end of the reply"));
+            if (!OpensRoot(text))
+                return GoOutOfStep(wxS("the reply did not begin with its root element"));
             m_status = SocketStatus::Ok;
             return PXCERR_SUCCESS;
         }

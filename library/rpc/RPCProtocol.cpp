@@ -1,6 +1,7 @@
 #include "library/rpc/RPCProtocol.h"
 
 #include <wx/datetime.h>
+#include <wx/log.h>
 #include <wx/thread.h>
 
 #include "library/client/Host.h"
@@ -41,11 +42,14 @@ PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCPr
     m_request.append(BuildRequest());
 
     PXCERRCODE result;
+    wxString outOfStep;
     {
         wxMutexLocker lock(connection.GetLock());
         result = connection.SendRequest(m_request);
         if (result == PXCERR_SUCCESS)
             result = connection.ReceiveReply(m_reply);
+        if (connection.GetSocketStatus() == SocketStatus::OutOfStep)
+            outOfStep = connection.GetOutOfStepReason();
     }
     const uint64_t requestLength = m_request.length();
     const uint64_t replyLength = m_reply.length();
@@ -57,13 +61,24 @@ PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCPr
             host->RequestStateSync();
     }
     if (result == PXCERR_SOCKET_ERROR || result == PXCERR_NOT_CONNECTED)
-        host->SetDisconnectedIfConnected();
+    {
+        if (host->SetDisconnectedIfConnected() && !outOfStep.empty())
+            LogOutOfStep(*host, outOfStep);
+    }
 
     // The profile's last start tells the garbage collector that the model was confirmed then: only a
     // reply that was merged whole may say so.
     if (result == PXCERR_SUCCESS || m_replyMerged)
         profile.Record(start, requestLength, replyLength);
     return result;
+}
+
+void CRPCProtocol::LogOutOfStep(const CHost& host, const wxString& why) const
+{
+    // The core client still answers, but its replies no longer match the requests: only a new connection (which
+    // needs the password again) brings them back in step.
+    wxLogWarning("The core client on %s answered %s out of step (%s); the connection was closed.",
+                 host.GetConnectionName(), m_name, why);
 }
 
 void CRPCProtocol::WipeRequest()

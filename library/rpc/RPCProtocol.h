@@ -40,6 +40,11 @@ protected:
     // For a request that carried a secret.
     void WipeRequest();
 
+private:
+    // After an exchange that put a connection out of step: says why in the log.
+    void LogOutOfStep(const CHost& host, const wxString& why) const;
+
+protected:
     wxString m_errorMessage; // text of the reply's last error element
     // Set by a synchronization whose reply was merged whole though it named objects the model lacks (its
     // result is then PXCERR_FAILURE): the exchange still confirmed every object it reported.

@@ -28,6 +28,7 @@ PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
     int32_t last = 0;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
+    document.SetTextOnly({XmlHash("project")}); // the project's name, written unescaped by the core client
     CPXCXMLElementEx element;
     while (document.GetNextElement(element))
     {

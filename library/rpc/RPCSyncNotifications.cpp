@@ -49,6 +49,7 @@ PXCERRCODE CRPCSyncNotifications::ParseReply(CHost* host, std::u16string& reply)
     bool renumbered = false;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
+    document.SetTextOnly({XmlHash("project_name")}); // written unescaped by the core client
     CPXCXMLElementEx element;
     while (document.GetNextElement(element))
     {

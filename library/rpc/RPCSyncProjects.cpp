@@ -17,6 +17,7 @@ PXCERRCODE CRPCSyncProjects::ParseReply(CHost* host, std::u16string& reply)
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
+    document.SetTextOnly({XmlHash("project_name")}); // written unescaped by the core client
     CPXCXMLElementEx element;
     while (document.GetNextElement(element))
     {

@@ -309,6 +309,9 @@ PXCERRCODE CRPCSyncState::ParseReply(CHost* host, std::u16string& reply)
     std::vector<wxString> platforms;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
+    // Names the core client writes unescaped: those of projects and applications, and where tasks name theirs.
+    document.SetTextOnly(
+        {XmlHash("project_name"), XmlHash("name"), XmlHash("user_friendly_name"), XmlHash("app_name")});
     CPXCXMLElementEx element;
     while (document.GetNextElement(element))
     {

@@ -71,12 +71,18 @@ inline CProject* FindProjectByURL(CHost& host, uint32_t masterURLHash)
     return host.GetProjects().FindKey<CProject>(masterURLHash, [](const CProject&) { return true; });
 }
 
-// The host's project with this project name hash, as messages and notices name it, or null.
+// The host's project that a message or notice names, or null. The core client names a project by its name, or by
+// its master URL until it has one (before its first contact): an empty text names none, even a project whose name is
+// still empty.
 inline PXCPROJECT FindProjectByName(CHost& host, uint32_t projectNameHash)
 {
+    if (projectNameHash == 0)
+        return nullptr;
     const CProject* project = host.GetProjects().Find<CProject>(
         [&](const CProject& candidate)
         { return candidate.Read([&](const CPXCProject& r) { return r.GetProjectNameHash() == projectNameHash; }); });
+    if (!project)
+        project = FindProjectByURL(host, projectNameHash);
     return ToHandle<PXCPROJECT>(project);
 }
 

@@ -181,6 +181,42 @@ void CPXCXMLDocumentEx::SetDocument(char16_t* text, size_t length)
     m_fresh = true;
 }
 
+void CPXCXMLDocumentEx::SetTextOnly(std::initializer_list<uint32_t> nameHashes)
+{
+    m_textOnlyCount = 0;
+    m_textOnlyBits = 0;
+    for (const uint32_t hash : nameHashes)
+    {
+        if (m_textOnlyCount == MAX_TEXT_ONLY)
+            break;
+        m_textOnly[m_textOnlyCount++] = hash;
+        m_textOnlyBits |= uint64_t(1) << (hash % 64);
+    }
+}
+
+bool CPXCXMLDocumentEx::IsTextOnly(uint32_t nameHash) const
+{
+    if (!((m_textOnlyBits >> (nameHash % 64)) & 1))
+        return false;
+    for (size_t i = 0; i < m_textOnlyCount; ++i)
+        if (m_textOnly[i] == nameHash)
+            return true;
+    return false;
+}
+
+char16_t* CPXCXMLDocumentEx::FindEndTag(char16_t* p, const char16_t* name, const char16_t* nameEnd) const
+{
+    const size_t length = static_cast<size_t>(nameEnd - name);
+    for (p = FindMarkup(p, m_end); *p; p = FindMarkup(p + 1, m_end))
+    {
+        if (p[1] == u'/' && static_cast<size_t>(m_end - (p + 2)) > length &&
+            std::char_traits<char16_t>::compare(p + 2, name, length) == 0 &&
+            !(ClassOf(p[2 + length]) & CLASS_ELEMENT_NAME))
+            return p;
+    }
+    return nullptr;
+}
+
 bool CPXCXMLDocumentEx::GetNextElement(CPXCXMLElementEx& element)
 {
     if (*m_cursor == 0)
@@ -244,7 +280,7 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
             }
             if (c == u'>')
             {
-                final = ParseContent(element, m_cursor + 1, name, nameEnd);
+                final = ParseContent(element, m_cursor + 1, name, nameEnd, nameHash);
                 break;
             }
             // An attribute without a name would consume nothing: it ends the tag.
@@ -271,9 +307,19 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
 }
 
 char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p, const char16_t* name,
-                                          const char16_t* nameEnd)
+                                          const char16_t* nameEnd, uint32_t nameHash)
 {
     p = SkipWhitespace(p);
+    if (*p && IsTextOnly(nameHash) && !StartsWith(p, u"<![CDATA["))
+    {
+        if (char16_t* valueEnd = FindEndTag(p, name, nameEnd); valueEnd && valueEnd != p)
+        {
+            element.SetValue(p, static_cast<int32_t>(valueEnd - p));
+            char16_t* final = valueEnd;
+            Terminate(valueEnd, final);
+            return final;
+        }
+    }
     if (*p != u'<')
     {
         if (*p == 0)

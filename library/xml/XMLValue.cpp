@@ -50,15 +50,22 @@ struct Magnitude
     uint64_t value = 0;
     bool negative = false;
     bool overflow = false;
+    double scaled = 0.0; // the whole value, when it carries an exponent ("1e308")
+    bool exponent = false;
 };
 
+double ParseDouble(Span s);
+
+// The leading integer part; a value in floating notation with an exponent is read whole as a double.
 Magnitude ReadMagnitude(const CPXCXMLElementEx* element)
 {
     Span s = ValueOf(element);
+    const Span whole = s;
     Magnitude m;
     m.negative = SkipSpaceAndSign(s);
     constexpr uint64_t cutoff = std::numeric_limits<uint64_t>::max() / 10;
     constexpr uint64_t lastDigit = std::numeric_limits<uint64_t>::max() % 10;
+    const char16_t* const digits = s.p;
     for (; s.p < s.end && IsDigit(*s.p); ++s.p)
     {
         const uint64_t digit = *s.p - u'0';
@@ -67,25 +74,46 @@ Magnitude ReadMagnitude(const CPXCXMLElementEx* element)
         else
             m.value = m.value * 10 + digit;
     }
+    if (s.p == digits)
+        return m;
+    while (s.p < s.end && (IsDigit(*s.p) || *s.p == u'.'))
+        ++s.p;
+    if (s.p + 1 < s.end && (*s.p == u'e' || *s.p == u'E') &&
+        (IsDigit(s.p[1]) || (s.p + 2 < s.end && (s.p[1] == u'-' || s.p[1] == u'+') && IsDigit(s.p[2]))))
+    {
+        m.exponent = true;
+        m.scaled = ParseDouble(whole);
+    }
     return m;
 }
 
-// strtoull: an overflow saturates, a minus sign negates modulo 2^64.
-uint64_t ToUnsigned(const Magnitude& m)
+// A double's integer part within [low, high]; NaN reads as 0.
+template <class T> T Clamped(double value)
 {
-    if (m.overflow)
-        return std::numeric_limits<uint64_t>::max();
-    return m.negative ? 0 - m.value : m.value;
+    constexpr T low = std::numeric_limits<T>::min();
+    constexpr T high = std::numeric_limits<T>::max();
+    if (!(value == value))
+        return 0;
+    if (value <= static_cast<double>(low))
+        return low;
+    if (value >= static_cast<double>(high))
+        return high;
+    return static_cast<T>(value);
 }
 
-// strtol with a 64-bit long: saturates at the limits.
-int64_t ToSigned(const Magnitude& m)
+// The value within [low, high]: a negative one is at least low, an overflow at most high.
+template <class T> T Clamped(const Magnitude& m)
 {
-    constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    if (m.exponent)
+        return Clamped<T>(m.scaled);
+    constexpr T low = std::numeric_limits<T>::min();
+    constexpr T high = std::numeric_limits<T>::max();
     if (m.negative)
-        return m.overflow || m.value > limit + 1 ? std::numeric_limits<int64_t>::min()
-                                                 : static_cast<int64_t>(0 - m.value);
-    return m.overflow || m.value > limit ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(m.value);
+    {
+        const uint64_t limit = 0 - static_cast<uint64_t>(static_cast<int64_t>(low)); // 0 for unsigned types
+        return m.overflow || m.value > limit ? low : static_cast<T>(0 - static_cast<int64_t>(m.value));
+    }
+    return m.overflow || m.value > static_cast<uint64_t>(high) ? high : static_cast<T>(m.value);
 }
 
 // Slow path for what the exact fast path cannot take: long mantissas, large exponents, inf and nan.
@@ -100,17 +128,8 @@ double ParseDoubleSlow(const char16_t* p, const char16_t* end, int magnitude)
         return magnitude > 0 ? HUGE_VAL : 0.0;
     return result.ec == std::errc() ? value : 0.0;
 }
-} // namespace
-
-wxString XmlToString(const CPXCXMLElementEx* element)
+double ParseDouble(Span s)
 {
-    const Span s = ValueOf(element);
-    return s.p == s.end ? wxString() : Utf16ToString(s.p, static_cast<size_t>(s.end - s.p));
-}
-
-double XmlToDouble(const CPXCXMLElementEx* element)
-{
-    Span s = ValueOf(element);
     const bool negative = SkipSpaceAndSign(s);
     const char16_t* const number = s.p;
 
@@ -175,32 +194,53 @@ double XmlToDouble(const CPXCXMLElementEx* element)
     return negative ? -value : value;
 }
 
+// Whole seconds as milliseconds, at most what a date-time holds.
+wxLongLong_t Milliseconds(const CPXCXMLElementEx* element)
+{
+    constexpr uint64_t maxSeconds = static_cast<uint64_t>(std::numeric_limits<wxLongLong_t>::max()) / 1000;
+    return static_cast<wxLongLong_t>(std::min(Clamped<uint64_t>(ReadMagnitude(element)), maxSeconds) * 1000);
+}
+} // namespace
+
+wxString XmlToString(const CPXCXMLElementEx* element)
+{
+    const Span s = ValueOf(element);
+    return s.p == s.end ? wxString() : Utf16ToString(s.p, static_cast<size_t>(s.end - s.p));
+}
+
+double XmlToDouble(const CPXCXMLElementEx* element)
+{
+    // Infinities and NaN would make every comparison of the record fail, and no field means them.
+    const double value = ParseDouble(ValueOf(element));
+    if (!(value == value))
+        return 0.0;
+    return std::clamp(value, -std::numeric_limits<double>::max(), std::numeric_limits<double>::max());
+}
+
 int32_t XmlToLong(const CPXCXMLElementEx* element)
 {
-    return static_cast<int32_t>(ToSigned(ReadMagnitude(element)));
+    return Clamped<int32_t>(ReadMagnitude(element));
 }
 
 uint32_t XmlToULong(const CPXCXMLElementEx* element)
 {
-    return static_cast<uint32_t>(ToUnsigned(ReadMagnitude(element)));
+    return Clamped<uint32_t>(ReadMagnitude(element));
 }
 
 uint64_t XmlToULongLong(const CPXCXMLElementEx* element)
 {
-    return ToUnsigned(ReadMagnitude(element));
+    return Clamped<uint64_t>(ReadMagnitude(element));
 }
 
 wxDateTime XmlToDateTime(const CPXCXMLElementEx* element)
 {
-    const uint64_t seconds = XmlToULongLong(element);
-    return wxDateTime(wxLongLong(static_cast<wxLongLong_t>(seconds * 1000)));
+    return wxDateTime(wxLongLong(Milliseconds(element)));
 }
 
 wxTimeSpan XmlToTimeSpan(const CPXCXMLElementEx* element)
 {
-    // Milliseconds are formed here, wrapping as the date-time's do: the toolkit's own scaling would overflow.
-    const uint64_t seconds = XmlToULongLong(element);
-    return wxTimeSpan::Milliseconds(wxLongLong(static_cast<wxLongLong_t>(seconds * 1000)));
+    // Milliseconds are formed here: the toolkit's own scaling would overflow.
+    return wxTimeSpan::Milliseconds(wxLongLong(Milliseconds(element)));
 }
 
 bool XmlToFlag(const CPXCXMLElementEx* element)

@@ -35,6 +35,15 @@ std::string Escaped(const std::string& url)
     return name;
 }
 
+// A name as the client's own files hold it, escaped.
+std::string XmlEscaped(const std::string& text)
+{
+    std::string escaped;
+    for (char c : text)
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : std::string(1, c);
+    return escaped;
+}
+
 bool WriteFile(const std::filesystem::path& path, const std::string& text)
 {
     std::ofstream file(path, std::ios::binary);
@@ -48,7 +57,7 @@ std::string Project(const std::string& url, const std::string& name, double now,
     // No scheduler request for a year: the client would only fail to reach the refusing port.
     xml << "<project>\n"
         << "    <master_url>" << url << "</master_url>\n"
-        << "    <project_name>" << name << "</project_name>\n"
+        << "    <project_name>" << XmlEscaped(name) << "</project_name>\n"
         << "    <user_name>Test user</user_name>\n"
         << "    <team_name>Test team</team_name>\n"
         << "    <hostid>7</hostid>\n"
@@ -108,7 +117,7 @@ std::string Result(const SResult& result, double now)
     return xml.str();
 }
 
-std::string ClientState(uint16_t closedPort)
+std::string ClientState(uint16_t closedPort, const char* suspendedName)
 {
     const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     const std::string base = "http://127.0.0.1:" + std::to_string(closedPort) + "/alpha/";
@@ -159,18 +168,18 @@ std::string ClientState(uint16_t closedPort)
     for (const SResult& result : results)
         xml << Result(result, now);
 
-    xml << Project(CCoreClientLayout::SuspendedProjectURL(closedPort), CCoreClientLayout::kSuspendedProjectName, now,
+    xml << Project(CCoreClientLayout::SuspendedProjectURL(closedPort), suspendedName, now,
                    "    <suspended_via_gui/>\n");
     xml << "</client_state>\n";
     return xml.str();
 }
 
-std::string AppInfo()
+std::string AppInfo(const char* friendlyName)
 {
     std::ostringstream xml;
     xml << "<app_info>\n"
         << "<app>\n    <name>" << CCoreClientLayout::kAppName << "</name>\n"
-        << "    <user_friendly_name>" << CCoreClientLayout::kAppFriendlyName << "</user_friendly_name>\n</app>\n"
+        << "    <user_friendly_name>" << XmlEscaped(friendlyName) << "</user_friendly_name>\n</app>\n"
         << "<file_info>\n    <name>pxc-test-task</name>\n    <executable/>\n</file_info>\n"
         << "<app_version>\n"
         << "    <app_name>" << CCoreClientLayout::kAppName << "</app_name>\n"
@@ -187,8 +196,8 @@ std::string AppInfo()
 std::string Account(const std::string& url, const std::string& name)
 {
     return "<account>\n    <master_url>" + url +
-           "</master_url>\n    <authenticator>0123456789abcdef</authenticator>\n" + "    <project_name>" + name +
-           "</project_name>\n</account>\n";
+           "</master_url>\n    <authenticator>0123456789abcdef</authenticator>\n" + "    <project_name>" +
+           XmlEscaped(name) + "</project_name>\n</account>\n";
 }
 
 // One processor, so that the one running task is always the same; the connectivity check goes to the
@@ -240,8 +249,9 @@ const char* CCoreClientLayout::TaskProgram()
     return PXC_TEST_TASK_PROGRAM;
 }
 
-std::string CCoreClientLayout::Write(const std::string& dataDir, uint16_t closedPort)
+std::string CCoreClientLayout::Write(const std::string& dataDir, uint16_t closedPort, bool markupNames)
 {
+    const char* const suspendedName = markupNames ? kMarkupProjectName : kSuspendedProjectName;
     namespace fs = std::filesystem;
     const fs::path root(dataDir);
     const std::string alpha = ProjectURL(closedPort);
@@ -261,12 +271,12 @@ std::string CCoreClientLayout::Write(const std::string& dataDir, uint16_t closed
         fs::path path;
         std::string text;
     } files[] = {
-        {root / "client_state.xml", ClientState(closedPort)},
+        {root / "client_state.xml", ClientState(closedPort, suspendedName)},
         {root / ("account_" + Escaped(alpha) + ".xml"), Account(alpha, kProjectName)},
-        {root / ("account_" + Escaped(beta) + ".xml"), Account(beta, kSuspendedProjectName)},
+        {root / ("account_" + Escaped(beta) + ".xml"), Account(beta, suspendedName)},
         {root / "cc_config.xml", Config(closedPort)},
         {root / "global_prefs_override.xml", kPreferences},
-        {alphaDir / "app_info.xml", AppInfo()},
+        {alphaDir / "app_info.xml", AppInfo(markupNames ? kMarkupAppFriendlyName : kAppFriendlyName)},
         {alphaDir / kUploadFile, "done.\n"},
     };
     for (const auto& file : files)

@@ -20,6 +20,10 @@ public:
     static constexpr const char* kSuspendedProjectName = "Beta";
     static constexpr const char* kAppName = "test_task";
     static constexpr const char* kAppFriendlyName = "Test task";
+    // The names of Beta and of the application in the layout's variant with names that hold markup characters,
+    // which the core client writes unescaped.
+    static constexpr const char* kMarkupProjectName = "Beta & <Co>";
+    static constexpr const char* kMarkupAppFriendlyName = "Test <task> & co";
     static constexpr uint32_t kVersionNumber = 105;
     static constexpr const char* kPlatform = "x86_64-pc-linux-gnu";
     // How long the running task runs: longer than any test.
@@ -49,6 +53,7 @@ public:
     static const char* TaskProgram();
 
     // Writes the state, the account files, the project directories with the test task copied in, the
-    // client's configuration and preferences. Returns an empty text, or what failed.
-    static std::string Write(const std::string& dataDir, uint16_t closedPort);
+    // client's configuration and preferences; with `markupNames`, Beta and the application get the markup names
+    // above. Returns an empty text, or what failed.
+    static std::string Write(const std::string& dataDir, uint16_t closedPort, bool markupNames = false);
 };

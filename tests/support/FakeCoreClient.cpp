@@ -112,6 +112,12 @@ void CFakeCoreClient::SetBehaviour(const std::string& tag, Behaviour behaviour)
     m_behaviours[tag] = behaviour;
 }
 
+void CFakeCoreClient::QueueRawReply(const std::string& tag, const std::vector<std::string>& pieces)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_raw[tag].push_back(pieces);
+}
+
 std::vector<std::string> CFakeCoreClient::Requests(size_t connection) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -232,14 +238,26 @@ void CFakeCoreClient::Serve(size_t index, int fd)
             pending.erase(0, end + 1);
             const std::string tag = RequestTag(request);
             Behaviour behaviour = Behaviour::Normal;
+            std::vector<std::string> raw;
             {
                 std::lock_guard<std::mutex> lock(m_lock);
                 m_connections[index]->requests.push_back(request);
+                const auto queued = m_raw.find(tag);
+                if (queued != m_raw.end() && !queued->second.empty())
+                {
+                    raw = std::move(queued->second.front());
+                    queued->second.pop_front();
+                }
                 const auto found = m_behaviours.find(tag);
                 if (found != m_behaviours.end())
                     behaviour = found->second;
                 ++m_generation;
                 m_changed.notify_all();
+            }
+            if (!raw.empty())
+            {
+                SendInPieces(fd, raw);
+                continue;
             }
             const std::string reply = FrameReply(Answer(index, tag, request, nonceGiven));
             switch (behaviour)
@@ -250,8 +268,13 @@ void CFakeCoreClient::Serve(size_t index, int fd)
             case Behaviour::Silent:
                 break;
             case Behaviour::OneBytePieces:
-                SendInPieces(fd, reply);
+            {
+                std::vector<std::string> bytes;
+                for (char byte : reply)
+                    bytes.emplace_back(1, byte);
+                SendInPieces(fd, bytes);
                 break;
+            }
             case Behaviour::Slow:
             {
                 pollfd wake{m_wakePipe[0], POLLIN, 0}; // shutdown cuts the pause short
@@ -307,11 +330,11 @@ std::string CFakeCoreClient::Answer(size_t index, const std::string& tag, const 
     return "<error>unknown tag</error>\n";
 }
 
-bool CFakeCoreClient::SendInPieces(int fd, const std::string& bytes) const
+bool CFakeCoreClient::SendInPieces(int fd, const std::vector<std::string>& pieces) const
 {
-    for (char byte : bytes)
+    for (const std::string& piece : pieces)
     {
-        if (m_stopping || !SendAll(fd, std::string(1, byte)))
+        if (m_stopping || !SendAll(fd, piece))
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

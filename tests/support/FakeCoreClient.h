@@ -58,6 +58,9 @@ public:
     // Bodies that answer the next requests with this tag, one each, before the SetReply body takes over again.
     void QueueReplies(const std::string& tag, const std::vector<std::string>& bodies);
     void SetBehaviour(const std::string& tag, Behaviour behaviour);
+    // Answers the next request with this tag with exactly these bytes, no framing added, one send() per piece
+    // with a short pause between them, so that each arrives as a receive of its own.
+    void QueueRawReply(const std::string& tag, const std::vector<std::string>& pieces);
 
     // Every request of a connection, exactly the bytes before each 0x03, in order received.
     std::vector<std::string> Requests(size_t connection) const;
@@ -90,7 +93,7 @@ private:
     void AcceptLoop();
     void Serve(size_t index, int fd);
     std::string Answer(size_t index, const std::string& tag, const std::string& request, bool& nonceGiven);
-    bool SendInPieces(int fd, const std::string& bytes) const;
+    bool SendInPieces(int fd, const std::vector<std::string>& pieces) const;
 
     Options m_options;
     uint16_t m_port = 0;
@@ -99,11 +102,12 @@ private:
     std::atomic<bool> m_stopping{false};
     std::thread m_acceptThread;
 
-    mutable std::mutex m_lock; // guards m_connections, m_replies, m_queued, m_behaviours and m_generation
+    mutable std::mutex m_lock; // guards m_connections, m_replies, m_queued, m_raw, m_behaviours and m_generation
     mutable std::condition_variable m_changed;
     std::vector<std::unique_ptr<Connection>> m_connections;
     std::map<std::string, std::string> m_replies;
     std::map<std::string, std::deque<std::string>> m_queued;
+    std::map<std::string, std::deque<std::vector<std::string>>> m_raw;
     std::map<std::string, Behaviour> m_behaviours;
     uint64_t m_generation = 0;
 };

@@ -115,7 +115,7 @@ void CRealCoreClient::Start()
     m_port = FreeLoopbackPort();
     if (m_port == 0)
         Fail("no free port on 127.0.0.1");
-    if (m_layout == ELayout::Populated)
+    if (m_layout != ELayout::Empty)
         Populate();
 
     // Everything the child needs is prepared here: between fork and exec only system calls are made.
@@ -173,7 +173,7 @@ void CRealCoreClient::Start()
             Fail("the core client did not accept connections on port " + port + " within 30 s");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (m_layout == ELayout::Populated)
+    if (m_layout != ELayout::Empty)
         WaitForOutput({std::string("Starting task ") + CCoreClientLayout::kRunningTask,
                        std::string("Temporarily failed download of ") + CCoreClientLayout::kDownloadFile,
                        std::string("Temporarily failed upload of ") + CCoreClientLayout::kUploadFile});
@@ -194,7 +194,8 @@ void CRealCoreClient::Populate()
     m_closedPort = FreeLoopbackPort(&m_closedPortSocket);
     if (m_closedPort == 0)
         Fail("no free port on 127.0.0.1 for the projects");
-    const std::string error = CCoreClientLayout::Write(m_dataDir, m_closedPort);
+    const std::string error =
+        CCoreClientLayout::Write(m_dataDir, m_closedPort, m_layout == ELayout::PopulatedMarkupNames);
     if (!error.empty())
         Fail(error);
 }

@@ -20,6 +20,7 @@ public:
     {
         Empty,
         Populated,
+        PopulatedMarkupNames, // Populated, with the names of CCoreClientLayout that hold markup characters
     };
 
     explicit CRealCoreClient(ELayout layout = ELayout::Empty, std::string password = "interop-password",

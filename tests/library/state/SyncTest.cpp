@@ -164,8 +164,8 @@ TEST_F(SyncTest, InstancesThatCannotBeConfirmedAreReadOnEveryMerge)
         std::string base, edited;
         size_t updates;
     } cases[] = {
-        // A value that never equals itself is announced each time, as it always was.
-        {"a fraction that is not a number", Edited(state, "0.250000<", "nan<"), Edited(state, "0.250000<", "nan<"), 1},
+        // Not a number reads as 0, which equals itself: the same text again announces nothing.
+        {"a fraction that is not a number", Edited(state, "0.250000<", "nan<"), Edited(state, "0.250000<", "nan<"), 0},
         // The text up to the first end tag is all that two merges share: the change after it counts.
         {"an end tag inside a comment", Edited(state, "<state>2</state>", "<!-- </result> --><state>2</state>"),
          Edited(Edited(state, "0.250000<", "0.500000<"), "<state>2</state>", "<!-- </result> --><state>2</state>"), 1},

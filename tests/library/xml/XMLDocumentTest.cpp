@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,10 +20,11 @@ struct Read
     int valueLength;
 };
 
-std::vector<Read> Walk(std::u16string text)
+std::vector<Read> Walk(std::u16string text, std::initializer_list<uint32_t> textOnly = {})
 {
     CPXCXMLDocumentEx document;
     document.SetDocument(text.data(), text.size());
+    document.SetTextOnly(textOnly);
     CPXCXMLElementEx element;
     std::vector<Read> reads;
     while (document.GetNextElement(element))
@@ -35,9 +37,9 @@ std::vector<Read> Walk(std::u16string text)
     return reads;
 }
 
-std::vector<Read> Walk(const std::string& utf8)
+std::vector<Read> Walk(const std::string& utf8, std::initializer_list<uint32_t> textOnly = {})
 {
-    return Walk(Decode(utf8));
+    return Walk(Decode(utf8), textOnly);
 }
 
 std::string Names(const std::vector<Read>& reads)
@@ -121,6 +123,41 @@ TEST(XMLDocumentTest, NestedElementsReportStartAndEndTags)
     EXPECT_EQ("1", reads[8].value);
     for (int end : {6, 7, 9})
         EXPECT_EQ(0u, reads[end].valueHash) << reads[end].name;
+}
+
+// The core client writes some names unescaped. Read as markup, "Alpha & <Co>" would end at its '<', and its own end
+// tag would come as a second, empty element of the same name.
+TEST(XMLDocumentTest, TextOnlyElementsRunToTheirOwnEndTag)
+{
+    const struct
+    {
+        const char* xml;
+        const char* names;
+        const char* value; // of the first element after p
+    } cases[] = {
+        {"<p><n>Alpha & <Co></n><m>x</m></p>", "p n m p", "Alpha & <Co>"},
+        {"<p><n><Co> & Alpha</n></p>", "p n p", "<Co> & Alpha"},
+        {"<p><n>a</b>c</n></p>", "p n p", "a</b>c"},
+        {"<p><n>  x <y/>  </n></p>", "p n p", "x <y/>  "},
+        {"<p><n>Alpha</n><n>Beta</n></p>", "p n n p", "Alpha"},
+        {"<p><n></n><m>x</m></p>", "p n m p", ""},
+        {"<p><n><![CDATA[<b>]]></n></p>", "p n p", "<b>"},
+        {"<p><n/><m>x</m></p>", "p n m p", "1"},
+        // Without its own end tag the text is read as any other.
+        {"<p><n>a<m>x</m></p>", "p n m p", "a"},
+        // Other elements are read as markup.
+        {"<p><m>a<b>c</b></m></p>", "p m b m p", "a"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto reads = Walk(std::string(c.xml), {XmlHash("n"), XmlHash("other")});
+        EXPECT_EQ(c.names, Names(reads)) << c.xml;
+        ASSERT_LE(2u, reads.size()) << c.xml;
+        EXPECT_EQ(c.value, reads[1].value) << c.xml;
+        const std::u16string value = Decode(c.value);
+        EXPECT_EQ(value.empty() ? 0u : XmlHash(value.data(), value.size()), reads[1].valueHash) << c.xml;
+    }
+    EXPECT_EQ("p n n p", Names(Walk(std::string("<p><n>Alpha & <Co></n></p>"))));
 }
 
 TEST(XMLDocumentTest, RecordReaderStopsAtItsOwnEndTag)
@@ -254,7 +291,7 @@ namespace
 {
 // Walks every prefix of a text in a buffer of exactly that size, so that a read past it is caught by the address
 // sanitizer; the count bound catches a walk that does not progress.
-void WalkEveryPrefix(const std::string& utf8)
+void WalkEveryPrefix(const std::string& utf8, std::initializer_list<uint32_t> textOnly = {})
 {
     const std::u16string whole = Decode(utf8);
     for (size_t length = 0; length <= whole.size(); ++length)
@@ -269,6 +306,7 @@ void WalkEveryPrefix(const std::string& utf8)
                 document.SetDocument(text.get(), length);
             else
                 document.SetDocument(text.get());
+            document.SetTextOnly(textOnly);
             CPXCXMLElementEx element;
             size_t count = 0;
             while (document.GetNextElement(element))
@@ -304,6 +342,9 @@ TEST(XMLDocumentTest, EveryTruncationEndsTheWalk)
     WalkEveryPrefix("<?xml version=\"1.0\"?>\n<!-- comment - -> -->\n<a x = 'y' z=\"&amp;\"/>\n<b>  t &amp; u  "
                     "</b>\n<c>\n</c><d/><e></e>");
     WalkEveryPrefix("<name>Zo\xC3\xAB \xF0\x9F\x98\x80</name><\xE5\x90\x8D \xE5\x90\x8D='\xE5\x90\x8D'/>< =><a <b>");
+    WalkEveryPrefix("<project>\n<project_name>Alpha & <Co></project_name>\n<project_name> <x></project_nam"
+                    "</project_name>\n</project>\n",
+                    {XmlHash("project_name")});
 }
 
 TEST(XMLDictionaryTest, ReadsEveryElementInOrder)
