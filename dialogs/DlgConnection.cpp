@@ -11,9 +11,9 @@
 #include <wx/valgen.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
-#include "app/Connections.h"
-#include "app/LocalPasswordFile.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/Connections.h"
+#include "app/base/LocalPasswordFile.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 

@@ -4,7 +4,7 @@
 #include <wx/intl.h>
 
 #include "app/BOINCGUIApp.h"
-#include "dialogs/NotificationManager.h"
+#include "app/base/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"

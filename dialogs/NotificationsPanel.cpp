@@ -8,10 +8,10 @@
 #include <wx/sizer.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/NotificationManager.h"
 #include "dialogs/DlgNotification.h"
-#include "dialogs/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"

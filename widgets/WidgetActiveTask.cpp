@@ -8,11 +8,11 @@
 #include <wx/stattext.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/Launchers.h"
-#include "app/Relabel.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/Launchers.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/Relabel.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgActiveTask.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"

@@ -4,7 +4,7 @@
 #include <wx/sizer.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/SkinManager.h"
+#include "app/base/SkinManager.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetTitle.h"
 

@@ -6,10 +6,10 @@
 #include <wx/sizer.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/NotificationManager.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgNotifications.h"
-#include "dialogs/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"

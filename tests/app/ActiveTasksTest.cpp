@@ -10,9 +10,9 @@
 #include <wx/stopwatch.h>
 
 #include "app/ClientPage.h"
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "dialogs/DlgActiveTask.h"
-#include "dialogs/DlgProgress.h"
+#include "dialogs/labels/DlgProgress.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/LibraryTiming.h"

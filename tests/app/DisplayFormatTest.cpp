@@ -1,4 +1,4 @@
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -6,7 +6,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "app/Launchers.h"
+#include "app/base/Launchers.h"
 #include "library/client/App.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"

@@ -1,4 +1,4 @@
-#include "app/Connections.h"
+#include "app/base/Connections.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include <wx/utils.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 

@@ -1,4 +1,4 @@
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
-#include "app/WindowGeometry.h"
+#include "app/base/WindowGeometry.h"
 
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
 
 namespace
 {

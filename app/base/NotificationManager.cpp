@@ -1,9 +1,9 @@
-#include "dialogs/NotificationManager.h"
+#include "app/base/NotificationManager.h"
 
 #include <wx/datetime.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
 #include "library/events/EventManager.h"
