@@ -7,8 +7,8 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/BOINCGUIApp.h"
 #include "app/base/DisplayFormat.h"
+#include "app/base/GuiServices.h"
 #include "app/base/Launchers.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/Relabel.h"
@@ -210,7 +210,7 @@ bool CWidgetActiveTask::ShowButton(Button which, bool show)
         if (!show)
             return false;
         const auto& b = buttons[which];
-        const wxImage& image = wxGetApp().GetSkinManager()->*b.image;
+        const wxImage& image = CGuiServices::Get().GetSkinManager()->*b.image;
         button = new CWidgetBitmapButton(m_buttonBar, b.id, wxBitmap(image), wxSize(16, 16), "button");
         button->SetToolTip(wxGetTranslation(b.toolTip));
         // After the compact progress and the buttons before it that exist.

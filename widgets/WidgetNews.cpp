@@ -5,7 +5,7 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/BOINCGUIApp.h"
+#include "app/base/GuiServices.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/NotificationManager.h"
 #include "app/base/SkinManager.h"
@@ -90,7 +90,7 @@ void CWidgetNews::Recount()
     m_noticesCount = 0;
     m_newsCount = 0;
     CClientState* state = CPXCClient::GetClientState();
-    CNotificationManager* store = wxGetApp().GetNotificationManager();
+    CNotificationManager* store = CGuiServices::Get().GetNotificationManager();
     std::vector<PXCNOTIFICATION> notices;
     state->EnumerateNotifications(notices, m_host, 0, false, false);
     for (PXCNOTIFICATION handle : notices)
