@@ -5,6 +5,7 @@
 #include <wx/stattext.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/Relabel.h"
 #include "dialogs/labels/DlgByteCount.h"
@@ -100,15 +101,14 @@ void CDlgActiveTask::CreateControls()
 
 void CDlgActiveTask::Fill(const CPXCTaskInstance& record)
 {
-    CPXCProject project;
-    State().GetProject(record.GetProjectHandle(), &project);
+    const CFormatContext context = CFormatContext::ForTaskInstance(record);
     CPXCTask task;
     State().GetTask(record.GetTaskHandle(), &task);
 
     Relabel(m_name, DecodeClientText(record.GetName()));
-    Relabel(m_application, FormatApplicationVersion(record));
-    Relabel(m_project, DecodeClientText(project.GetProjectName()));
-    Relabel(m_status, FormatTaskInstanceStatus(record));
+    Relabel(m_application, FormatApplicationVersion(record, context));
+    Relabel(m_project, DecodeClientText(context.project.GetProjectName()));
+    Relabel(m_status, FormatTaskInstanceStatus(record, context));
     m_received->SetValue(record.GetReceivedTime());
     m_reportDeadline->SetValue(record.GetReportDeadline());
     Relabel(m_resources, DecodeClientText(record.GetResources()));

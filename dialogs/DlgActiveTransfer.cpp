@@ -5,6 +5,7 @@
 #include <wx/sizer.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/TransferProgress.h"
 #include "dialogs/labels/DlgByteCount.h"
@@ -91,7 +92,7 @@ void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
         m_size->SetLabel(FormatByteCount(m_size->GetValue(), m_size->GetTotal()));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_speed->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer));
+    m_status->SetLabel(FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
 }
 
 void CDlgActiveTransfer::OnTransferUpdate(CPXCTransferEvent& event)

@@ -8,6 +8,7 @@
 #include <wx/stattext.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
 #include "app/base/GuiServices.h"
 #include "app/base/Launchers.h"
 #include "app/base/LibraryEventTable.h"
@@ -177,11 +178,12 @@ void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
 {
     if (!m_applicationVersion)
         CreateBodyControls();
-    Relabel(m_applicationVersion, FormatApplicationVersion(record));
+    const CFormatContext context = CFormatContext::ForTaskInstance(record);
+    Relabel(m_applicationVersion, FormatApplicationVersion(record, context));
     m_progress->SetValue(record.GetFractionDone());
     m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
     m_deadline->SetValue(record.GetReportDeadline());
-    Relabel(m_status, FormatTaskInstanceStatus(record));
+    Relabel(m_status, FormatTaskInstanceStatus(record, context));
     const wxColour colour = m_failed ? FAILED_COLOUR : GetForegroundColour();
     if (m_status->GetForegroundColour() != colour)
         m_status->SetForegroundColour(colour);

@@ -6,6 +6,7 @@
 #include <wx/stattext.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/SkinManager.h"
 #include "app/base/TransferProgress.h"
@@ -153,7 +154,7 @@ void CWidgetActiveTransfer::FillValues(const CPXCTransfer& transfer)
     m_progress->SetValue(TransferProgress(transfer));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_rate->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer));
+    m_status->SetLabel(FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
 }
 
 void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)
