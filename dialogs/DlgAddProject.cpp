@@ -12,7 +12,7 @@
 #include <wx/textctrl.h>
 #include <wx/thread.h>
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"

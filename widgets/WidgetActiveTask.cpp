@@ -7,12 +7,13 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/Launchers.h"
-#include "app/Relabel.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
+#include "app/base/GuiServices.h"
+#include "app/base/Launchers.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/Relabel.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgActiveTask.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
@@ -171,11 +172,12 @@ void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
 {
     if (!m_applicationVersion)
         CreateBodyControls();
-    Relabel(m_applicationVersion, FormatApplicationVersion(record));
+    const CFormatContext context = CFormatContext::ForTaskInstance(record);
+    Relabel(m_applicationVersion, FormatApplicationVersion(record, context));
     m_progress->SetValue(record.GetFractionDone());
     m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
     m_deadline->SetValue(record.GetReportDeadline());
-    Relabel(m_status, FormatTaskInstanceStatus(record));
+    Relabel(m_status, FormatTaskInstanceStatus(record, context));
     const wxColour colour = m_failed ? FAILED_COLOUR : GetForegroundColour();
     if (m_status->GetForegroundColour() != colour)
         m_status->SetForegroundColour(colour);
@@ -204,7 +206,7 @@ bool CWidgetActiveTask::ShowButton(Button which, bool show)
         if (!show)
             return false;
         const auto& b = buttons[which];
-        const wxImage& image = wxGetApp().GetSkinManager()->*b.image;
+        const wxImage& image = CGuiServices::Get().GetSkinManager()->*b.image;
         button = new CWidgetBitmapButton(m_buttonBar, b.id, wxBitmap(image), wxSize(16, 16), "button");
         button->SetToolTip(wxGetTranslation(b.toolTip));
         // After the compact progress and the buttons before it that exist.

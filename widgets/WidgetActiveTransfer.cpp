@@ -5,10 +5,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
-#include "app/TransferProgress.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
+#include "app/base/TransferProgress.h"
 #include "dialogs/DlgActiveTransfer.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
@@ -147,7 +148,7 @@ void CWidgetActiveTransfer::FillValues(const CPXCTransfer& transfer)
     m_progress->SetValue(TransferProgress(transfer));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_rate->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer));
+    m_status->SetLabel(FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
 }
 
 void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)

@@ -3,8 +3,8 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHostStatus.h"

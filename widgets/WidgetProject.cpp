@@ -4,11 +4,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/ProjectStatus.h"
-#include "app/Relabel.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/ProjectStatus.h"
+#include "app/base/Relabel.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgProjectDetails.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"

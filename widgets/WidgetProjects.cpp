@@ -3,9 +3,9 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"

@@ -1,10 +1,10 @@
-#include "app/WindowGeometry.h"
+#include "app/base/WindowGeometry.h"
 
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/GuiServices.h"
 
 namespace
 {
@@ -27,7 +27,7 @@ wxRect ClampToScreen(const wxRect& geometry, const wxSize& screen)
 
 wxRect LoadWindowGeometry(const wxString& group, const wxRect& defaults)
 {
-    CConfigManager* config = wxGetApp().GetConfigManager();
+    CConfigManager* config = CGuiServices::Get().GetConfigManager();
     long top = 0, left = 0, height = 0, width = 0;
     config->GetConfigValue(group, wxEmptyString, "Top", defaults.y, top);
     config->GetConfigValue(group, wxEmptyString, "Left", defaults.x, left);
@@ -38,7 +38,7 @@ wxRect LoadWindowGeometry(const wxString& group, const wxRect& defaults)
 
 void SaveWindowGeometry(const wxString& group, const wxTopLevelWindow& window)
 {
-    CConfigManager* config = wxGetApp().GetConfigManager();
+    CConfigManager* config = CGuiServices::Get().GetConfigManager();
     const wxPoint position = window.GetPosition();
     // The inside: window managers differ in whether, when and how exactly they report their frame.
     const wxSize size = window.GetClientSize();

@@ -1,4 +1,4 @@
-#include "app/Relabel.h"
+#include "app/base/Relabel.h"
 
 #include <wx/window.h>
 

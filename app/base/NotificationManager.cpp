@@ -1,9 +1,9 @@
-#include "dialogs/NotificationManager.h"
+#include "app/base/NotificationManager.h"
 
 #include <wx/datetime.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/GuiServices.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
 #include "library/events/EventManager.h"
@@ -33,12 +33,12 @@ wxString CNotificationManager::GetNotificationKey(const CPXCNotification& notice
 
 bool CNotificationManager::ReadNotificationValue(const wxString& key, const wxString& name, long& value) const
 {
-    return wxGetApp().GetConfigManager()->GetConfigValue(GROUP, key, name, 0, value);
+    return CGuiServices::Get().GetConfigManager()->GetConfigValue(GROUP, key, name, 0, value);
 }
 
 bool CNotificationManager::WriteNotificationValue(const wxString& key, const wxString& name, long value)
 {
-    return wxGetApp().GetConfigManager()->SetConfigValue(GROUP, key, name, value);
+    return CGuiServices::Get().GetConfigManager()->SetConfigValue(GROUP, key, name, value);
 }
 
 bool CNotificationManager::IsNotificationDeleted(const CPXCNotification& notice) const
@@ -70,7 +70,7 @@ bool CNotificationManager::Mark(const CPXCNotification& notice, const wxString& 
 void CNotificationManager::Prune()
 {
     const wxDateTime cutoff = wxDateTime::Now().Add(wxDateSpan(0, 0, 0, -KEEP_DAYS));
-    CConfigManager* config = wxGetApp().GetConfigManager();
+    CConfigManager* config = CGuiServices::Get().GetConfigManager();
     wxArrayString names;
     config->EnumerateGroups(GROUP, wxEmptyString, names);
     for (const wxString& name : names)

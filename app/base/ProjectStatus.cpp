@@ -1,4 +1,4 @@
-#include "app/ProjectStatus.h"
+#include "app/base/ProjectStatus.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "app/DebugOutput.h"
+#include "app/base/DebugOutput.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "dialogs/DlgProgress.h"
+#include "dialogs/labels/DlgProgress.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgProgress, wxStaticText);
 

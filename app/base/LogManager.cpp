@@ -1,11 +1,11 @@
-#include "app/LogManager.h"
+#include "app/base/LogManager.h"
 
 #include <unistd.h>
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
 
-#include "app/DebugOutput.h"
+#include "app/base/DebugOutput.h"
 
 namespace
 {

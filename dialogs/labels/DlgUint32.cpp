@@ -1,4 +1,4 @@
-#include "dialogs/DlgUint32.h"
+#include "dialogs/labels/DlgUint32.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "dialogs/DlgDateTime.h"
+#include "dialogs/labels/DlgDateTime.h"
 
 namespace
 {

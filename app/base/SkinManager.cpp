@@ -1,4 +1,4 @@
-#include "app/SkinManager.h"
+#include "app/base/SkinManager.h"
 
 #include <wx/icon.h>
 #include <wx/mstream.h>

@@ -1,4 +1,4 @@
-#include "dialogs/DlgTimeSpan.h"
+#include "dialogs/labels/DlgTimeSpan.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgTimeSpan, wxStaticText);
 

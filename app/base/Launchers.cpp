@@ -1,4 +1,4 @@
-#include "app/Launchers.h"
+#include "app/base/Launchers.h"
 
 #include <vector>
 
@@ -7,7 +7,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTaskInstance.h"

@@ -1,12 +1,12 @@
-#include "app/Connections.h"
+#include "app/base/Connections.h"
 
 #include <algorithm>
 
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/GuiServices.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 
@@ -17,7 +17,7 @@ constexpr const char* CONNECTIONS_GROUP = "Connections";
 
 bool LoadConnection(const wxString& host, wxString& password, wxString& port, long& connectOnStartup)
 {
-    CConfigManager* config = wxGetApp().GetConfigManager();
+    CConfigManager* config = CGuiServices::Get().GetConfigManager();
     // Reading an entry enters its group, which creates it: an unknown host must not leave an empty
     // group behind that would count as a saved connection at the next start.
     if (GetSavedConnections().Index(host, false) == wxNOT_FOUND)
@@ -36,7 +36,7 @@ bool LoadConnection(const wxString& host, wxString& password, wxString& port, lo
 
 bool SaveConnection(const wxString& host, const wxString& password, const wxString& port, bool connectOnStartup)
 {
-    CConfigManager* config = wxGetApp().GetConfigManager();
+    CConfigManager* config = CGuiServices::Get().GetConfigManager();
     const bool savedPassword = config->SetConfigPassword(CONNECTIONS_GROUP, host, "Password", password);
     const bool savedPort = config->SetConfigValue(CONNECTIONS_GROUP, host, "Port", port);
     const bool savedFlag =
@@ -48,13 +48,13 @@ bool ForgetConnection(const wxString& host)
 {
     if (host.empty() || GetSavedConnections().Index(host, false) == wxNOT_FOUND)
         return false;
-    return wxGetApp().GetConfigManager()->DeleteConfigGroup(CONNECTIONS_GROUP, host);
+    return CGuiServices::Get().GetConfigManager()->DeleteConfigGroup(CONNECTIONS_GROUP, host);
 }
 
 wxArrayString GetSavedConnections()
 {
     wxArrayString saved;
-    wxGetApp().GetConfigManager()->EnumerateGroups(CONNECTIONS_GROUP, wxEmptyString, saved);
+    CGuiServices::Get().GetConfigManager()->EnumerateGroups(CONNECTIONS_GROUP, wxEmptyString, saved);
     return saved;
 }
 

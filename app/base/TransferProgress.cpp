@@ -1,4 +1,4 @@
-#include "app/TransferProgress.h"
+#include "app/base/TransferProgress.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "app/LocalPasswordFile.h"
+#include "app/base/LocalPasswordFile.h"
 
 #include <climits>
 #include <cstdlib>

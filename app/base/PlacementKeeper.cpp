@@ -1,4 +1,4 @@
-#include "app/PlacementKeeper.h"
+#include "app/base/PlacementKeeper.h"
 
 #include <wx/toplevel.h>
 

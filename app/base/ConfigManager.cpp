@@ -1,9 +1,9 @@
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
 
 #include <wx/log.h>
 
-#include "app/ProtectedPassword.h"
-#include "app/UserDirectories.h"
+#include "app/base/ProtectedPassword.h"
+#include "app/base/UserDirectories.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
-#include "dialogs/DlgValueGrid.h"
+#include "dialogs/labels/DlgValueGrid.h"
 
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "dialogs/DlgStaticText.h"
+#include "dialogs/labels/DlgStaticText.h"
 
 CDlgValueGrid::CDlgValueGrid(wxWindow* dialog, wxSizer* topSizer)
     : m_dialog(dialog), m_grid(new wxFlexGridSizer(0, 2, 0, 0))

@@ -1,6 +1,6 @@
-#include "dialogs/DlgFLOPCount.h"
+#include "dialogs/labels/DlgFLOPCount.h"
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "dialogs/DlgStaticText.h"
+#include "dialogs/labels/DlgStaticText.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgStaticText, wxStaticText);
 

@@ -1,6 +1,6 @@
-#include "dialogs/DlgByteRate.h"
+#include "dialogs/labels/DlgByteRate.h"
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 namespace
 {

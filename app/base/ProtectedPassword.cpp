@@ -1,4 +1,4 @@
-#include "app/ProtectedPassword.h"
+#include "app/base/ProtectedPassword.h"
 
 #include <array>
 #include <fcntl.h>
@@ -12,7 +12,7 @@
 #include <openssl/rand.h>
 #include <wx/base64.h>
 
-#include "app/UserDirectories.h"
+#include "app/base/UserDirectories.h"
 
 namespace
 {

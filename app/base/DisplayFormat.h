@@ -6,6 +6,7 @@
 
 class CPXCTaskInstance;
 class CPXCTransfer;
+struct CFormatContext;
 
 // The texts that the widgets and detail dialogs show for numbers and records. Each format string goes through
 // the translation lookup before the numbers are filled in.
@@ -15,9 +16,10 @@ wxString FormatByteCount(uint64_t value, uint64_t total);
 wxString FormatByteRate(uint64_t bytesPerSecond);
 wxString FormatFLOPCount(uint64_t operationsPerSecond);
 wxString FormatSuspendReason(int32_t reason);
-wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance);
-wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance);
-wxString FormatTransferStatus(const CPXCTransfer& transfer);
+// A record's texts read its host status, project, application and the time from `context`, never the library.
+wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance, const CFormatContext& context);
+wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance, const CFormatContext& context);
+wxString FormatTransferStatus(const CPXCTransfer& transfer, const CFormatContext& context);
 // "major.minor.release" of a host's core client; empty before the version exchange.
 wxString FormatClientVersion(uint32_t major, uint32_t minor, uint32_t release);
 

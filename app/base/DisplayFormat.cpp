@@ -1,4 +1,4 @@
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 #include <string>
 
@@ -6,12 +6,7 @@
 #include <wx/intl.h>
 #include <wx/strconv.h>
 
-#include "library/client/ClientState.h"
-#include "library/client/PXCApp.h"
-#include "library/client/PXCAppVersion.h"
-#include "library/client/PXCClient.h"
-#include "library/client/PXCHostStatus.h"
-#include "library/client/PXCProject.h"
+#include "app/base/FormatContext.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/client/PXCTransfer.h"
 
@@ -48,13 +43,6 @@ const CUnit& ByteUnit(double value)
 bool IsSuspended(int32_t reason)
 {
     return reason != 0 && reason != 64;
-}
-
-CPXCHostStatus HeldHostStatus(PXCHOST host)
-{
-    CPXCHostStatus status;
-    CPXCClient::GetClientState()->GetHostStatus(host, &status);
-    return status;
 }
 
 void AppendUtf8Run(wxString& out, std::string& bytes)
@@ -177,17 +165,12 @@ wxString FormatSuspendReason(int32_t reason)
     }
 }
 
-wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance)
+wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance, const CFormatContext& context)
 {
-    CClientState* state = CPXCClient::GetClientState();
-    CPXCApp app;
-    CPXCProject project;
-    state->GetApp(taskInstance.GetAppHandle(), &app);
-    state->GetProject(taskInstance.GetProjectHandle(), &project);
-
+    const CPXCApp& app = context.app;
     const wxString name =
         DecodeClientText(app.GetUserFriendlyName().empty() ? app.GetName() : app.GetUserFriendlyName());
-    const wxString prefix = project.IsAnonymousPlatform() ? _("Local: ") : wxString();
+    const wxString prefix = context.project.IsAnonymousPlatform() ? _("Local: ") : wxString();
     // Two digits for the minor part: 705 is 7.05, not 7.5 (which is 750).
     const uint32_t version = taskInstance.GetVersionNumber();
     const wxString versionText = wxString::Format("%u.%02u", version / 100, version % 100);
@@ -197,11 +180,9 @@ wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance)
     return wxString::Format(_("%s%s %s"), prefix, name, versionText);
 }
 
-wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance)
+wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance, const CFormatContext& context)
 {
-    CPXCProject project;
-    CPXCClient::GetClientState()->GetProject(taskInstance.GetProjectHandle(), &project);
-    const CPXCHostStatus status = HeldHostStatus(taskInstance.GetHostHandle());
+    const CPXCHostStatus& status = context.hostStatus;
 
     // How a task ended matters more than what its host does now.
     if (taskInstance.GetState() == 3)
@@ -210,7 +191,7 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance)
         return _("Aborted");
     if (IsSuspended(status.GetTaskSuspendReason()))
         return wxString::Format(_("Suspended (%s)"), FormatSuspendReason(status.GetTaskSuspendReason()));
-    if (project.IsSuspendedViaGUI())
+    if (context.project.IsSuspendedViaGUI())
         return _("Project suspended by volunteer");
     if (taskInstance.IsSuspendedViaGUI())
         return _("Task suspended by volunteer");
@@ -235,10 +216,10 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance)
     }
 }
 
-wxString FormatTransferStatus(const CPXCTransfer& transfer)
+wxString FormatTransferStatus(const CPXCTransfer& transfer, const CFormatContext& context)
 {
     const bool upload = transfer.IsUpload();
-    const CPXCHostStatus status = HeldHostStatus(transfer.GetHostHandle());
+    const CPXCHostStatus& status = context.hostStatus;
 
     if (transfer.GetProjectBackoff() > wxTimeSpan::Hour())
     {
@@ -246,7 +227,7 @@ wxString FormatTransferStatus(const CPXCTransfer& transfer)
                                        : _("Download: pending (project backoff: %s)"),
                                 transfer.GetProjectBackoff().Format("%H:%M:%S"));
     }
-    const wxDateTime now = wxDateTime::Now();
+    const wxDateTime& now = context.now;
     const wxDateTime& next = transfer.GetNextRequestTime();
     if (next.IsValid() && next > now)
         return (upload ? _("Upload: retry in ") : _("Download: retry in ")) + (next - now).Format("%H:%M:%S");

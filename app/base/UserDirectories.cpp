@@ -1,4 +1,4 @@
-#include "app/UserDirectories.h"
+#include "app/base/UserDirectories.h"
 
 #include <wx/filename.h>
 #include <wx/utils.h>

@@ -1,6 +1,6 @@
-#include "dialogs/DlgByteCount.h"
+#include "dialogs/labels/DlgByteCount.h"
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(CDlgByteCount, wxStaticText);
 
