@@ -10,6 +10,7 @@
 #include "library/client/PXCTypes.h"
 
 class CObject;
+class CPXCCommandEvent;
 class CPXCNotificationEventData;
 
 // Keeps the windows' registrations and queues each fired event to the matching windows
@@ -34,6 +35,8 @@ public:
     // Raises a notice's UPDATE for a change the program made itself (its read and deleted marks), from the
     // record's handle chain alone: the notice's object is not touched, it may be gone already.
     bool FireNotificationUpdate(const CPXCNotificationEventData& notice);
+    // Queues a command's answer to the windows registered for wxEVT_PXC_COMMAND_DONE on its host and subject.
+    bool FireCommandDone(const CPXCCommandEvent& answer);
     std::vector<CFiredEvent> TakeFiredEvents();
     // From now on Fire raises and records nothing: the library is being torn down.
     void SetShuttingDown() { m_shuttingDown = true; }

@@ -3,6 +3,7 @@
 
 #include <wx/utils.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCTask.h"
@@ -38,7 +39,8 @@ TEST_F(SyncTest, TheMessageLimitKeepsTheNewest)
 {
     m_fake->SetReply("get_messages", Messages(1, 130));
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL, 0));
+    State().EnumerateMessages(messages, m_host, 0);
     ASSERT_EQ(130u, messages.size());
     Take();
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_MESSAGES_LIMIT, 100));
@@ -57,7 +59,7 @@ TEST_F(SyncTest, TheMessageLimitKeepsTheNewest)
 TEST_F(SyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     CHost* host = CClientState::FindHost(m_host);
     // With the state kind off, nothing is collected however old.
     wxMilliSleep(1500);
