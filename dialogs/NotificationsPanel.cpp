@@ -106,7 +106,7 @@ void CNotificationsPanel::FillList()
     m_list->DeleteAllItems();
     CClientState* state = CPXCClient::GetClientState();
     std::vector<PXCNOTIFICATION> notices;
-    state->EnumerateNotifications(notices, m_host, 0, false, false);
+    state->EnumerateNotifications(notices, m_host, 0);
     for (PXCNOTIFICATION handle : notices)
     {
         CPXCNotification notice;

@@ -17,6 +17,7 @@
 #include "dialogs/DlgActiveTask.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -320,16 +321,14 @@ void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)
 
 void CWidgetActiveTask::OnResume(wxCommandEvent&)
 {
-    const PXCTASKINSTANCE taskInstance = m_taskInstance;
-    SendControlRequest(m_host, wxString::Format(_("resume task %s"), GetTitle()),
-                       [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, false); });
+    SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, false),
+                       wxString::Format(_("resume task %s"), GetTitle()));
 }
 
 void CWidgetActiveTask::OnSuspend(wxCommandEvent&)
 {
-    const PXCTASKINSTANCE taskInstance = m_taskInstance;
-    SendControlRequest(m_host, wxString::Format(_("suspend task %s"), GetTitle()),
-                       [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, true); });
+    SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, true),
+                       wxString::Format(_("suspend task %s"), GetTitle()));
 }
 
 void CWidgetActiveTask::OnAbort(wxCommandEvent&)
@@ -345,9 +344,8 @@ void CWidgetActiveTask::OnAbort(wxCommandEvent&)
                              _("Paxmere"), wxYES_NO | wxICON_QUESTION);
             if (answer != wxYES)
                 return;
-            const PXCTASKINSTANCE taskInstance = m_taskInstance;
-            SendControlRequest(m_host, wxString::Format(_("abort task %s"), name),
-                               [taskInstance](CClientState& state) { return state.AbortTaskInstance(taskInstance); });
+            SendControlRequest(CPXCCommand::AbortTaskInstance(m_host, m_taskInstance),
+                               wxString::Format(_("abort task %s"), name));
         });
 }
 

@@ -13,6 +13,7 @@
 #include "dialogs/DlgActiveTransfer.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCTransfer.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -177,9 +178,8 @@ void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)
 
 void CWidgetActiveTransfer::OnRetry(wxCommandEvent&)
 {
-    const PXCTRANSFER transfer = m_transfer;
-    SendControlRequest(m_host, wxString::Format(_("retry transfer %s"), GetTitle()),
-                       [transfer](CClientState& state) { return state.RetryTransfer(transfer); });
+    SendControlRequest(CPXCCommand::RetryTransfer(m_host, m_transfer),
+                       wxString::Format(_("retry transfer %s"), GetTitle()));
 }
 
 void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
@@ -198,9 +198,7 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     }
     if (answer != wxYES || m_retirement.IsRetired())
         return;
-    const PXCTRANSFER transfer = m_transfer;
-    SendControlRequest(m_host, wxString::Format(_("abort transfer %s"), name),
-                       [transfer](CClientState& state) { return state.AbortTransfer(transfer); });
+    SendControlRequest(CPXCCommand::AbortTransfer(m_host, m_transfer), wxString::Format(_("abort transfer %s"), name));
 }
 
 void CWidgetActiveTransfer::OnViewDetails(wxCommandEvent&)

@@ -81,7 +81,7 @@ void CWidgetNews::Recount()
     CClientState* state = CPXCClient::GetClientState();
     CNotificationManager* store = CGuiServices::Get().GetNotificationManager();
     std::vector<PXCNOTIFICATION> notices;
-    state->EnumerateNotifications(notices, m_host, 0, false, false);
+    state->EnumerateNotifications(notices, m_host, 0);
     for (PXCNOTIFICATION handle : notices)
     {
         CPXCNotification notice;

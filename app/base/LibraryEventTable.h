@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 
+#include "library/events/PXCCommandEvent.h"
 #include "library/events/PXCEvent.h"
 
 // Event-table entries for the library's events.
@@ -32,3 +33,7 @@ typedef void (wxEvtHandler::*CPXCProjectEventFunction)(CPXCProjectEvent&);
 typedef void (wxEvtHandler::*CPXCNotificationEventFunction)(CPXCNotificationEvent&);
 #define PXCNotificationEventHandler(func) wxEVENT_HANDLER_CAST(CPXCNotificationEventFunction, func)
 #define EVT_PXC_NOTIFICATION(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCNotificationEventHandler(func))
+
+typedef void (wxEvtHandler::*CPXCCommandEventFunction)(CPXCCommandEvent&);
+#define PXCCommandEventHandler(func) wxEVENT_HANDLER_CAST(CPXCCommandEventFunction, func)
+#define EVT_PXC_COMMAND(type, func) wx__DECLARE_EVT1(type, wxID_ANY, PXCCommandEventHandler(func))
