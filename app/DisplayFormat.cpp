@@ -211,9 +211,9 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance)
     if (IsSuspended(status.GetTaskSuspendReason()))
         return wxString::Format(_("Suspended (%s)"), FormatSuspendReason(status.GetTaskSuspendReason()));
     if (project.IsSuspendedViaGUI())
-        return _("Project suspended by volunteer");
+        return _("Project suspended by user");
     if (taskInstance.IsSuspendedViaGUI())
-        return _("Task suspended by volunteer");
+        return _("Task suspended by user");
     if (taskInstance.IsTooLarge())
         return _("Waiting for memory");
     if (taskInstance.NeedsSharedMemory())

@@ -39,7 +39,7 @@ wxEND_EVENT_TABLE()
 CDlgActiveTask::CDlgActiveTask(PXCHOST host, PXCTASKINSTANCE taskInstance) : m_host(host), m_taskInstance(taskInstance)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGACTIVETASK, _("Paxmere - Active Task"), wxDefaultPosition, wxSize(400, 300),
+    Create(nullptr, ID_DLGACTIVETASK, _("Paxmere-Kestrin - Active Task"), wxDefaultPosition, wxSize(400, 300),
            wxDEFAULT_DIALOG_STYLE, "dialog");
     CPXCTaskInstance record;
     State().GetTaskInstance(m_taskInstance, &record);

@@ -32,7 +32,7 @@ wxEND_EVENT_TABLE()
 CDlgActiveTransfer::CDlgActiveTransfer(PXCHOST host, PXCTRANSFER transfer) : m_host(host), m_transfer(transfer)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGACTIVETRANSFER, _("Paxmere - Active Transfer"), wxDefaultPosition, wxSize(400, 300),
+    Create(nullptr, ID_DLGACTIVETRANSFER, _("Paxmere-Kestrin - Active Transfer"), wxDefaultPosition, wxSize(400, 300),
            wxDEFAULT_DIALOG_STYLE, "dialog");
     CPXCTransfer record;
     CPXCClient::GetClientState()->GetTransfer(m_transfer, &record);

@@ -29,7 +29,7 @@ wxEND_EVENT_TABLE()
 CDlgProjectDetails::CDlgProjectDetails(PXCHOST host, PXCPROJECT project) : m_host(host), m_project(project)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGPROJECTDETAILS, _("Paxmere - Project"), wxDefaultPosition, wxDefaultSize,
+    Create(nullptr, ID_DLGPROJECTDETAILS, _("Paxmere-Kestrin - Project"), wxDefaultPosition, wxDefaultSize,
            wxDEFAULT_DIALOG_STYLE, "dialog");
     CPXCProject record;
     CPXCClient::GetClientState()->GetProject(m_project, &record);

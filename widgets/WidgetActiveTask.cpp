@@ -346,7 +346,7 @@ void CWidgetActiveTask::OnAbort(wxCommandEvent&)
             const int answer =
                 wxMessageBox(wxString::Format(_("Are you sure you wish to abort task '%s'?\n(Progress: %.2f%%)"), name,
                                               record.GetFractionDone() * 100),
-                             _("Paxmere"), wxYES_NO | wxICON_QUESTION);
+                             _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION);
             if (answer != wxYES)
                 return;
             const PXCTASKINSTANCE taskInstance = m_taskInstance;

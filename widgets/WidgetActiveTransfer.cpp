@@ -199,7 +199,7 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     int answer = wxNO;
     {
         CCardRetirement::CModalScope scope(m_retirement);
-        answer = wxMessageBox(message, _("Paxmere"), wxYES_NO | wxICON_QUESTION);
+        answer = wxMessageBox(message, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION);
     }
     if (answer != wxYES || m_retirement.IsRetired())
         return;

@@ -246,8 +246,8 @@ TEST_F(RecordFormatTest, TaskStatus)
     } cases[] = {
         {4, suspended, TASK_SUSPENDED, 2, "", "Suspended (user request)"},
         {64, active, NONE, 2, "", "Running"},
-        {0, suspended, TASK_SUSPENDED, 2, "", "Project suspended by volunteer"},
-        {0, active, TASK_SUSPENDED | TOO_LARGE, 2, "", "Task suspended by volunteer"},
+        {0, suspended, TASK_SUSPENDED, 2, "", "Project suspended by user"},
+        {0, active, TASK_SUSPENDED | TOO_LARGE, 2, "", "Task suspended by user"},
         {0, active, TOO_LARGE | SHMEM, 2, "", "Waiting for memory"},
         {0, active, SHMEM, 2, "", "Waiting for shared memory"},
         {0, active, NONE, 0, "", "Ready to start"},
