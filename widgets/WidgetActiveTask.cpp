@@ -325,14 +325,14 @@ void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)
 void CWidgetActiveTask::OnResume(wxCommandEvent&)
 {
     const PXCTASKINSTANCE taskInstance = m_taskInstance;
-    SendControlRequest(m_host, wxString::Format(_("resume task %s"), GetTitle()),
+    SendControlRequest(m_host, wxString::Format("resume task %s", GetTitle()),
                        [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, false); });
 }
 
 void CWidgetActiveTask::OnSuspend(wxCommandEvent&)
 {
     const PXCTASKINSTANCE taskInstance = m_taskInstance;
-    SendControlRequest(m_host, wxString::Format(_("suspend task %s"), GetTitle()),
+    SendControlRequest(m_host, wxString::Format("suspend task %s", GetTitle()),
                        [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, true); });
 }
 
@@ -350,7 +350,7 @@ void CWidgetActiveTask::OnAbort(wxCommandEvent&)
             if (answer != wxYES)
                 return;
             const PXCTASKINSTANCE taskInstance = m_taskInstance;
-            SendControlRequest(m_host, wxString::Format(_("abort task %s"), name),
+            SendControlRequest(m_host, wxString::Format("abort task %s", name),
                                [taskInstance](CClientState& state) { return state.AbortTaskInstance(taskInstance); });
         });
 }

@@ -136,7 +136,7 @@ void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
     State().GetHostStatus(m_host, &status);
     ApplyButtonRule(status);
     const PXCHOST host = m_host;
-    State().PostControlRequest(m_host, _("refresh the host status"),
+    State().PostControlRequest(m_host, "refresh the host status",
                                [host](CClientState& state)
                                {
                                    CPXCHostStatus fresh;
@@ -160,14 +160,14 @@ void CWidgetActiveTasks::OnCollapsed(wxCommandEvent&)
 void CWidgetActiveTasks::OnResumeTasks(wxCommandEvent&)
 {
     const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("resume computing"),
+    SendControlRequest(m_host, "resume computing",
                        [host](CClientState& state) { return state.SetRunMode(host, PXCRUNMODE_ALWAYS); });
 }
 
 void CWidgetActiveTasks::OnSuspendTasks(wxCommandEvent&)
 {
     const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("suspend computing"),
+    SendControlRequest(m_host, "suspend computing",
                        [host](CClientState& state) { return state.SetRunMode(host, PXCRUNMODE_NEVER); });
 }
 

@@ -183,7 +183,7 @@ void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)
 void CWidgetActiveTransfer::OnRetry(wxCommandEvent&)
 {
     const PXCTRANSFER transfer = m_transfer;
-    SendControlRequest(m_host, wxString::Format(_("retry transfer %s"), GetTitle()),
+    SendControlRequest(m_host, wxString::Format("retry transfer %s", GetTitle()),
                        [transfer](CClientState& state) { return state.RetryTransfer(transfer); });
 }
 
@@ -204,7 +204,7 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     if (answer != wxYES || m_retirement.IsRetired())
         return;
     const PXCTRANSFER transfer = m_transfer;
-    SendControlRequest(m_host, wxString::Format(_("abort transfer %s"), name),
+    SendControlRequest(m_host, wxString::Format("abort transfer %s", name),
                        [transfer](CClientState& state) { return state.AbortTransfer(transfer); });
 }
 

@@ -172,14 +172,14 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
     const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("resume network activity"),
+    SendControlRequest(m_host, "resume network activity",
                        [host](CClientState& state) { return state.SetNetworkMode(host, PXCRUNMODE_ALWAYS); });
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)
 {
     const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("suspend network activity"),
+    SendControlRequest(m_host, "suspend network activity",
                        [host](CClientState& state) { return state.SetNetworkMode(host, PXCRUNMODE_NEVER); });
 }
 

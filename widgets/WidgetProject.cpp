@@ -179,19 +179,19 @@ void CWidgetProject::OnExpanded(wxCommandEvent&)
 
 void CWidgetProject::OnUpdate(wxCommandEvent&)
 {
-    SendProjectRequest(_("update project %s"),
+    SendProjectRequest("update project %s",
                        [](CClientState& state, PXCPROJECT project) { return state.UpdateProject(project); });
 }
 
 void CWidgetProject::OnResume(wxCommandEvent&)
 {
-    SendProjectRequest(_("resume project %s"),
+    SendProjectRequest("resume project %s",
                        [](CClientState& state, PXCPROJECT project) { return state.SuspendProject(project, false); });
 }
 
 void CWidgetProject::OnSuspend(wxCommandEvent&)
 {
-    SendProjectRequest(_("suspend project %s"),
+    SendProjectRequest("suspend project %s",
                        [](CClientState& state, PXCPROJECT project) { return state.SuspendProject(project, true); });
 }
 

@@ -121,7 +121,7 @@ void CWidgetProjects::SuspendAll(bool suspend)
         CPXCProject record;
         State().GetProject(project, &record);
         SendControlRequest(m_host,
-                           wxString::Format(suspend ? _("suspend project %s") : _("resume project %s"),
+                           wxString::Format(suspend ? "suspend project %s" : "resume project %s",
                                             DecodeClientText(record.GetMasterURL())),
                            [project, suspend](CClientState& state) { return state.SuspendProject(project, suspend); });
     }
