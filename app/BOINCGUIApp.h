@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/app.h>
 
 class CConfigManager;
@@ -8,6 +10,7 @@ class CLogManager;
 class CNotificationManager;
 class CPXCClient;
 class CSkinManager;
+class wxLocale;
 
 constexpr const char* PROGRAM_VERSION = "1.0.1";
 
@@ -16,6 +19,9 @@ constexpr const char* PROGRAM_VERSION = "1.0.1";
 class CBOINCGUIApp : public wxApp
 {
 public:
+    CBOINCGUIApp();
+    ~CBOINCGUIApp() override;
+
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
@@ -28,6 +34,7 @@ public:
     const wxString& GetBOINCDataDirectory() const { return m_boincDataDirectory; }
 
 private:
+    std::unique_ptr<wxLocale> m_locale;        // the user's language, from start to exit
     CConfigManager* m_configManager = nullptr; // owned by the toolkit once installed
     CLogManager* m_logManager = nullptr;       // owned by the toolkit once installed
     CNotificationManager* m_notificationManager = nullptr;
