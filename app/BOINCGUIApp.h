@@ -27,7 +27,8 @@ public:
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
 private:
-    class wxLocale;
+    std::unique_ptr<wxLocale> m_locale;  // the user's language, from start to exit
+    CLogManager* m_logManager = nullptr; // owned by the toolkit once installed
     CPXCClient* m_client = nullptr;
     CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes
 };

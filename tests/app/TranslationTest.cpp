@@ -8,7 +8,7 @@
 #include <wx/notebook.h>
 
 #include "app/ClientPage.h"
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "app/Interface.h"
 #include "app/StatusPage.h"
 #include "tests/app/GuiTestHarness.h"

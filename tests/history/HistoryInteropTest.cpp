@@ -7,6 +7,7 @@
 #include "app/history/HistoryRecorder.h"
 #include "app/history/HistoryStore.h"
 #include "app/history/HistoryWriter.h"
+#include "library/client/ClientExchanges.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "tests/history/HistoryTestSupport.h"
@@ -59,7 +60,7 @@ protected:
         PXCHOST host = nullptr;
         CClientState& state = *CPXCClient::GetClientState();
         EXPECT_EQ(PXCERR_SUCCESS, state.AddHost("127.0.0.1", password, s_client->Port(), true, &host));
-        EXPECT_EQ(PXCERR_SUCCESS, state.UpdateState(host));
+        EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(host, PXCSYNC_STATE));
         recorder.Drain();
         writer.Flush();
 

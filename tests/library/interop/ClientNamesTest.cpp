@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Object.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCApp.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCProject.h"
@@ -30,7 +32,10 @@ protected:
     std::map<wxString, std::pair<PXCPROJECT, CPXCProject>> Projects(bool refresh = false)
     {
         std::vector<PXCPROJECT> handles;
-        State().EnumerateProjects(handles, m_host, refresh);
+        if (refresh)
+            EXPECT_EQ(PXCERR_SUCCESS,
+                      CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTS, CClientExchanges::CONTROL));
+        State().EnumerateProjects(handles, m_host);
         std::map<wxString, std::pair<PXCPROJECT, CPXCProject>> byURL;
         for (PXCPROJECT handle : handles)
         {
@@ -44,7 +49,8 @@ protected:
     std::vector<CPXCMessage> Messages()
     {
         std::vector<PXCMESSAGE> handles;
-        EXPECT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(handles, m_host, 0, true));
+        EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL));
+        EXPECT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(handles, m_host, 0));
         std::vector<CPXCMessage> records(handles.size());
         for (size_t i = 0; i < handles.size(); ++i)
             EXPECT_EQ(PXCERR_SUCCESS, State().GetMessage(handles[i], &records[i]));
@@ -79,8 +85,9 @@ TEST_F(ClientNamesTest, MessagesLinkAProjectWithoutANameByItsURLAndNeverByTheEmp
     const std::string alpha = s_client->ProjectURL(); // http://127.0.0.1:PORT/alpha/
     const wxString url = Text((alpha.substr(0, alpha.rfind('/', alpha.size() - 2)) + "/delta/").c_str());
     CProjectAttachResult result;
-    ASSERT_EQ(PXCERR_SUCCESS, State().AttachProject(m_host, url, wxS("0123abcd"), wxS(""), result));
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AttachProject(m_host, url, wxS("0123abcd"), wxS("")),
+                                                    nullptr, &result));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     const auto projects = Projects();
     const auto delta = projects.find(url);
     ASSERT_NE(projects.end(), delta);
