@@ -6,6 +6,7 @@
 
 #include "app/DisplayFormat.h"
 #include "app/LibraryEventTable.h"
+#include "app/Relabel.h"
 #include "app/TransferProgress.h"
 #include "dialogs/DlgByteCount.h"
 #include "dialogs/DlgByteRate.h"
@@ -66,8 +67,8 @@ void CDlgActiveTransfer::Fill(bool opening)
 
 void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
 {
-    m_project->SetLabel(DecodeClientText(transfer.GetProjectURL()));
-    m_name->SetLabel(DecodeClientText(transfer.GetName()));
+    Relabel(m_project, DecodeClientText(transfer.GetProjectURL()));
+    Relabel(m_name, DecodeClientText(transfer.GetName()));
     m_progress->SetValue(TransferProgress(transfer));
     // The total first, so that a new count shows it; a new total alone relabels the row too (a pending
     // transfer's count may stay 0 for hours).

@@ -308,7 +308,7 @@ void CWidgetActiveTask::OnShowGraphics(wxCommandEvent&)
 
 void CWidgetActiveTask::OnShowWebGraphics(wxCommandEvent&)
 {
-    OpenClientURL(Record(m_taskInstance).GetWebGraphicsURL());
+    OpenClientURL(DecodeClientText(Record(m_taskInstance).GetWebGraphicsURL()));
 }
 
 void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)

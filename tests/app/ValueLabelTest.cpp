@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include "app/Relabel.h"
 
 #include "dialogs/DlgByteCount.h"
 #include "dialogs/DlgByteRate.h"
 #include "dialogs/DlgDateTime.h"
 #include "dialogs/DlgFLOPCount.h"
 #include "dialogs/DlgProgress.h"
+#include "dialogs/DlgStaticText.h"
 #include "dialogs/DlgTimeSpan.h"
 #include "dialogs/DlgUint32.h"
 #include "tests/app/GuiTestHarness.h"
@@ -15,6 +19,7 @@
 #include "widgets/WidgetElapsed.h"
 #include "widgets/WidgetProgress.h"
 #include "widgets/WidgetRemaining.h"
+#include "widgets/WidgetStaticText.h"
 #include "widgets/WidgetTransferRate.h"
 
 namespace
@@ -123,5 +128,21 @@ TEST_F(ValueLabelTest, WidgetValueControls)
     auto* deadline = new CWidgetDeadline(m_frame, wxDateTime(), "deadline");
     EXPECT_EQ("", deadline->GetLabel());
     Check<CWidgetDeadline, wxDateTime>(deadline, "deadline", {{date, date.Format("%c")}, {date, UNCHANGED}});
+}
+
+// A client's texts are shown as sent: "&" marks no mnemonic in any label a client text reaches.
+TEST_F(ValueLabelTest, ClientTextsKeepTheirAmpersands)
+{
+    for (const char* text : {"Tom&Jerry", "R&&D", "&", "a & b &c", "plain"})
+    {
+        auto* relabelled = new wxStaticText(m_frame, wxID_ANY, "before");
+        Relabel(relabelled, text);
+        EXPECT_EQ(text, relabelled->GetLabelText()) << "Relabel " << text;
+        Relabel(relabelled, text);
+        EXPECT_EQ(text, relabelled->GetLabelText()) << "Relabel again " << text;
+        EXPECT_EQ(text, (new CDlgStaticText(m_frame, wxID_ANY, text, "text"))->GetLabelText()) << text;
+        EXPECT_EQ(text, (new CWidgetStaticText(m_frame, wxID_ANY, text, wxDefaultSize, "text"))->GetLabelText())
+            << text;
+    }
 }
 } // namespace
