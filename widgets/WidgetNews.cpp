@@ -87,13 +87,12 @@ void CWidgetNews::Recount()
         CPXCNotification notice;
         if (state->GetNotification(handle, &notice) != PXCERR_SUCCESS)
             continue;
-        const wxString key = CNotificationManager::GetNotificationKey(notice);
         long value = 0;
-        store->ReadNotificationValue(key, "Read", value);
+        store->ReadNotificationValue(notice, "Read", value);
         if (value == 1)
             continue;
         value = 0;
-        store->ReadNotificationValue(key, "Deleted", value);
+        store->ReadNotificationValue(notice, "Deleted", value);
         if (value == 1)
             continue;
         if (notice.GetCategory() == "scheduler" || notice.GetCategory() == "client")
