@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -105,7 +106,8 @@ TEST_F(ValueLabelTest, WidgetValueControls)
     {
         double value;
         const char* text;
-    } fractions[] = {{0.123456, "12.35%"}, {1, "100.00%"}, {250, "100%"}, {100, "100%"}, {0, "0.00%"}};
+    } fractions[] = {{0.123456, "12.35%"}, {1, "100.00%"},  {250, "100%"},          {100, "100%"},
+                     {0, "0.00%"},         {0.5, "50.00%"}, {std::nan(""), "0.00%"}};
     for (const auto& c : fractions)
     {
         progress->SetValue(c.value);
