@@ -76,6 +76,7 @@ bool CWidgetNews::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
 
 void CWidgetNews::Recount()
 {
+    m_recountPending = false;
     m_noticesCount = 0;
     m_newsCount = 0;
     CClientState* state = CPXCClient::GetClientState();
@@ -113,7 +114,10 @@ void CWidgetNews::OnInitialize(wxCommandEvent&)
 
 void CWidgetNews::OnNotification(CPXCNotificationEvent&)
 {
-    Recount();
+    if (m_recountPending)
+        return;
+    m_recountPending = true;
+    CallAfter(&CWidgetNews::Recount);
 }
 
 void CWidgetNews::OnViewDetails(wxCommandEvent&)

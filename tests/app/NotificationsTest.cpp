@@ -28,6 +28,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
+#include "library/events/EventTypes.h"
 #include "tests/app/SimulatedClientPageTest.h"
 #include "tests/app/TransferPageSupport.h"
 #include "tools/simclient/SimulatedCoreClient.h"
@@ -171,6 +172,22 @@ TEST_F(NotificationsTest, NewsCountersFollowTheNoticesAndTheMarks)
     ClickButton(*m_news->GetViewDetailsButton());
     EXPECT_EQ(1, hook.GetCount());
     EXPECT_EQ("Paxmere - Notifications", hook.GetLastTitle());
+}
+
+TEST_F(NotificationsTest, ABurstOfNoticeEventsIsCountedOnceAfterIt)
+{
+    ASSERT_TRUE(WaitForCounts(2, 5));
+    // A mark the counter has not heard of yet, then the events of a whole synchronization at once.
+    wxGetApp().GetConfigManager()->SetConfigValue(
+        "NotificationsDB", CNotificationManager::GetNotificationKey(FindNotice("Maintenance tonight")), "Read", 1);
+    for (int i = 0; i < 50; ++i)
+    {
+        CPXCNotificationEvent update(wxEVT_PXC_NOTIFICATION_UPDATE);
+        m_news->ProcessWindowEvent(update);
+    }
+    EXPECT_EQ(5, m_news->GetNewsCount()) << "recounted inside the burst";
+    PumpPending();
+    EXPECT_EQ(4, m_news->GetNewsCount());
 }
 
 TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
