@@ -235,7 +235,7 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance)
     }
 }
 
-wxString FormatTransferStatus(const CPXCTransfer& transfer)
+wxString FormatTransferStatus(const CPXCTransfer& transfer, const wxDateTime& now)
 {
     const bool upload = transfer.IsUpload();
     const CPXCHostStatus status = HeldHostStatus(transfer.GetHostHandle());
@@ -246,14 +246,19 @@ wxString FormatTransferStatus(const CPXCTransfer& transfer)
                                        : _("Download: pending (project backoff: %s)"),
                                 transfer.GetProjectBackoff().Format("%H:%M:%S"));
     }
-    const wxDateTime now = wxDateTime::Now();
     const wxDateTime& next = transfer.GetNextRequestTime();
     if (next.IsValid() && next > now)
         return (upload ? _("Upload: retry in ") : _("Download: retry in ")) + (next - now).Format("%H:%M:%S");
-    if (status.GetNetworkSuspendReason() == 0)
+    if (status.GetNetworkSuspendReason() != 0)
+        return wxString::Format(upload ? _("Upload: suspended (%s)") : _("Download: suspended (%s)"),
+                                FormatSuspendReason(status.GetNetworkSuspendReason()));
+    if (transfer.IsActive())
         return upload ? _("Upload: active") : _("Download: active");
-    return wxString::Format(upload ? _("Upload: suspended (%s)") : _("Download: suspended (%s)"),
-                            FormatSuspendReason(status.GetNetworkSuspendReason()));
+    // Its wait is over, but the core client has not started it again yet.
+    if (transfer.GetRetryCount() > 0)
+        return upload ? _("Upload: waiting for the core client to retry")
+                      : _("Download: waiting for the core client to retry");
+    return upload ? _("Upload: queued") : _("Download: queued");
 }
 
 wxString FormatClientVersion(uint32_t major, uint32_t minor, uint32_t release)

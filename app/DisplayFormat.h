@@ -6,6 +6,7 @@
 
 class CPXCTaskInstance;
 class CPXCTransfer;
+class wxDateTime;
 
 // The texts that the widgets and detail dialogs show for numbers and records. Each format string goes through
 // the translation lookup before the numbers are filled in.
@@ -17,7 +18,8 @@ wxString FormatFLOPCount(uint64_t operationsPerSecond);
 wxString FormatSuspendReason(int32_t reason);
 wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance);
 wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance);
-wxString FormatTransferStatus(const CPXCTransfer& transfer);
+// The retry wait counts down to `now`.
+wxString FormatTransferStatus(const CPXCTransfer& transfer, const wxDateTime& now);
 // "major.minor.release" of a host's core client; empty before the version exchange.
 wxString FormatClientVersion(uint32_t major, uint32_t minor, uint32_t release);
 

@@ -79,7 +79,7 @@ void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
         m_size->SetLabel(FormatByteCount(m_size->GetValue(), m_size->GetTotal()));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_speed->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer));
+    m_status->SetLabel(FormatTransferStatus(transfer, wxDateTime::Now()));
 }
 
 void CDlgActiveTransfer::OnTransferUpdate(CPXCTransferEvent&)

@@ -115,9 +115,9 @@ TEST_F(ValueLabelTest, WidgetValueControls)
     }
 
     auto* rate = new CWidgetTransferRate(m_frame, 1536, "rate");
-    EXPECT_EQ("1.50 KB", rate->GetLabel());
+    EXPECT_EQ("1.50 KBps", rate->GetLabel());
     Check<CWidgetTransferRate, uint64_t>(rate, "rate",
-                                         {{1536, UNCHANGED}, {512, "512 bytes"}, {uint64_t(3) << 30, "3.00 GB"}});
+                                         {{1536, UNCHANGED}, {512, "512 bps"}, {uint64_t(3) << 30, "3.00 GBps"}});
 
     auto* elapsed = new CWidgetElapsed(m_frame, wxTimeSpan(), "elapsed");
     EXPECT_EQ("00:00:00", elapsed->GetLabel());
