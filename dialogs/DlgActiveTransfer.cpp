@@ -7,6 +7,7 @@
 #include "app/base/DisplayFormat.h"
 #include "app/base/FormatContext.h"
 #include "app/base/LibraryEventTable.h"
+#include "app/base/Relabel.h"
 #include "app/base/TransferProgress.h"
 #include "dialogs/labels/DlgByteCount.h"
 #include "dialogs/labels/DlgByteRate.h"
@@ -67,8 +68,8 @@ void CDlgActiveTransfer::Fill(bool opening)
 
 void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
 {
-    m_project->SetLabel(DecodeClientText(transfer.GetProjectURL()));
-    m_name->SetLabel(DecodeClientText(transfer.GetName()));
+    Relabel(m_project, DecodeClientText(transfer.GetProjectURL()));
+    Relabel(m_name, DecodeClientText(transfer.GetName()));
     m_progress->SetValue(TransferProgress(transfer));
     // The total first, so that a new count shows it; a new total alone relabels the row too (a pending
     // transfer's count may stay 0 for hours).

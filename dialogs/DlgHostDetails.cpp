@@ -37,9 +37,9 @@ wxString CDlgHostDetails::GetRowValue(const wxString& label) const
 {
     for (size_t i = 0; i + 1 < m_grid->GetItemCount(); i += 2)
     {
-        const wxWindow* labelWindow = m_grid->GetItem(i)->GetWindow();
-        if (labelWindow && labelWindow->GetLabel() == label)
-            return m_grid->GetItem(i + 1)->GetWindow()->GetLabel();
+        const auto* labelWindow = dynamic_cast<const wxControl*>(m_grid->GetItem(i)->GetWindow());
+        if (labelWindow && labelWindow->GetLabelText() == label)
+            return static_cast<const wxControl*>(m_grid->GetItem(i + 1)->GetWindow())->GetLabelText();
     }
     return wxString();
 }

@@ -20,8 +20,7 @@ constexpr wxWindowID ID_DELETE = 10005;
 bool IsRead(const CPXCNotification& notice)
 {
     long read = 0;
-    CGuiServices::Get().GetNotificationManager()->ReadNotificationValue(
-        CNotificationManager::GetNotificationKey(notice), "Read", read);
+    CGuiServices::Get().GetNotificationManager()->ReadNotificationValue(notice, "Read", read);
     return read == 1;
 }
 } // namespace

@@ -115,8 +115,15 @@ void CNotificationsPanel::FillList()
     }
     if (m_list->GetItemCount() == 0)
         return;
-    m_list->SetColumnWidth(0, wxLIST_AUTOSIZE);
-    m_list->SetColumnWidth(2, wxLIST_AUTOSIZE);
+    for (int column : {0, 2})
+    {
+        // Fitted to its texts, but no narrower than its heading: the client's own notices have no subject.
+        m_list->SetColumnWidth(column, wxLIST_AUTOSIZE_USEHEADER);
+        const int heading = m_list->GetColumnWidth(column);
+        m_list->SetColumnWidth(column, wxLIST_AUTOSIZE);
+        if (m_list->GetColumnWidth(column) < heading)
+            m_list->SetColumnWidth(column, heading);
+    }
     for (long row = 0; row < m_list->GetItemCount(); ++row)
         WidenColumns(row);
     SortRows();

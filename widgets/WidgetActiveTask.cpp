@@ -311,7 +311,7 @@ void CWidgetActiveTask::OnShowGraphics(wxCommandEvent&)
 
 void CWidgetActiveTask::OnShowWebGraphics(wxCommandEvent&)
 {
-    OpenClientURL(Record(m_taskInstance).GetWebGraphicsURL());
+    OpenClientURL(DecodeClientText(Record(m_taskInstance).GetWebGraphicsURL()));
 }
 
 void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)

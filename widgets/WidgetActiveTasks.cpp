@@ -21,6 +21,9 @@ enum
     ID_SUSPENDTASKS = 6402,
 };
 
+// Folded, the list still follows the tasks now and then: the status line counts the running ones.
+constexpr uint32_t FOLDED_INTERVAL = 5;
+
 wxDEFINE_EVENT(wxEVT_WIDGETACTIVETASKS_INIT, wxCommandEvent);
 
 CClientState& State()
@@ -109,7 +112,7 @@ void CWidgetActiveTasks::OnExpanded(wxCommandEvent&)
 
 void CWidgetActiveTasks::OnCollapsed(wxCommandEvent&)
 {
-    State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 0);
+    State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, FOLDED_INTERVAL);
 }
 
 void CWidgetActiveTasks::OnResumeTasks(wxCommandEvent&)

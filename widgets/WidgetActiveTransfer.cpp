@@ -1,5 +1,7 @@
 #include "widgets/WidgetActiveTransfer.h"
 
+#include <vector>
+
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
@@ -9,11 +11,13 @@
 #include "app/base/FormatContext.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/SkinManager.h"
+#include "app/base/Relabel.h"
 #include "app/base/TransferProgress.h"
 #include "dialogs/DlgActiveTransfer.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCCommand.h"
+#include "library/client/PXCProject.h"
 #include "library/client/PXCTransfer.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -37,6 +41,22 @@ wxDEFINE_EVENT(wxEVT_WIDGET_ACTIVETRANSFER_INIT, wxCommandEvent);
 bool IsWorthShowing(const CPXCTransfer& transfer)
 {
     return transfer.IsActive() || transfer.GetRetryCount() > 0 || transfer.GetProjectBackoff().IsPositive();
+}
+
+// A transfer names its project by its address; the card shows the name the project goes by.
+wxString ProjectName(PXCHOST host, const CPXCTransfer& transfer)
+{
+    CClientState* state = CPXCClient::GetClientState();
+    std::vector<PXCPROJECT> projects;
+    state->EnumerateProjects(projects, host);
+    for (PXCPROJECT handle : projects)
+    {
+        CPXCProject project;
+        if (state->GetProject(handle, &project) == PXCERR_SUCCESS &&
+            project.GetMasterURL() == transfer.GetProjectURL() && !project.GetProjectName().empty())
+            return DecodeClientText(project.GetProjectName());
+    }
+    return DecodeClientText(transfer.GetProjectURL());
 }
 } // namespace
 
@@ -66,7 +86,18 @@ CWidgetActiveTransfer::CWidgetActiveTransfer(wxWindow* parent, PXCHOST host, PXC
 
 wxString CWidgetActiveTransfer::GetStatusText() const
 {
-    return m_status->GetLabel();
+    return m_status->GetLabelText();
+}
+
+void CWidgetActiveTransfer::ShowStatus(const wxDateTime& now)
+{
+    CPXCTransfer record;
+    if (IsShown() && IsExpanded() && CPXCClient::GetClientState()->GetTransfer(m_transfer, &record) == PXCERR_SUCCESS)
+    {
+        CFormatContext context = CFormatContext::ForTransfer(record);
+        context.now = now;
+        Relabel(m_status, FormatTransferStatus(record, context));
+    }
 }
 
 bool CWidgetActiveTransfer::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
@@ -145,11 +176,11 @@ bool CWidgetActiveTransfer::OnCreateBody(wxWindow* body, CSkinManager*)
 
 void CWidgetActiveTransfer::FillValues(const CPXCTransfer& transfer)
 {
-    m_project->SetLabel(DecodeClientText(transfer.GetProjectURL()));
+    Relabel(m_project, ProjectName(m_host, transfer));
     m_progress->SetValue(TransferProgress(transfer));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_rate->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
+    Relabel(m_status, FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
 }
 
 void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)

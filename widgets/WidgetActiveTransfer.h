@@ -13,6 +13,7 @@ class CWidgetProgress;
 class CWidgetStaticText;
 class CWidgetTransferRate;
 class wxBoxSizer;
+class wxDateTime;
 class wxFlexGridSizer;
 
 // The card of one file transfer: its project, progress, time, rate and status, with retry, abort and
@@ -24,6 +25,8 @@ public:
 
     PXCTRANSFER GetTransfer() const { return m_transfer; }
     wxString GetStatusText() const;
+    // The status as it reads at `now`, on a card in view.
+    void ShowStatus(const wxDateTime& now);
     // The transfer left the host: the card goes now, or once the question or dialog it shows is answered.
     void Retire() { m_retirement.Retire(); }
 

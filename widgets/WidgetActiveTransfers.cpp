@@ -35,6 +35,8 @@ wxBEGIN_EVENT_TABLE(CWidgetActiveTransfers, CWidgetBase)
     EVT_PXC_HOSTSTATUS(wxEVT_PXC_HOSTSTATUS_UPDATE, CWidgetActiveTransfers::OnHostStatusUpdate)
     EVT_PXC_TRANSFER(wxEVT_PXC_TRANSFER_ADD, CWidgetActiveTransfers::OnTransferAdd)
     EVT_PXC_TRANSFER(wxEVT_PXC_TRANSFER_DELETE, CWidgetActiveTransfers::OnTransferDelete)
+    // The retry waits' clock
+    EVT_TIMER(wxID_ANY, CWidgetActiveTransfers::OnClock)
 wxEND_EVENT_TABLE()
 
 CWidgetActiveTransfers::CWidgetActiveTransfers(wxWindow* parent, PXCHOST host)
@@ -99,11 +101,14 @@ void CWidgetActiveTransfers::OnLayoutChanged(wxCommandEvent&)
 void CWidgetActiveTransfers::OnExpanded(wxCommandEvent&)
 {
     CPXCClient::GetClientState()->SetSyncInterval(m_host, PXCSYNC_TRANSFERS, 1);
+    // A transfer that waits changes nothing the client reports: the count-down needs its own clock.
+    m_clock.Start(1000);
 }
 
 void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 {
     CPXCClient::GetClientState()->SetSyncInterval(m_host, PXCSYNC_TRANSFERS, 0);
+    m_clock.Stop();
 }
 
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
@@ -129,4 +134,11 @@ void CWidgetActiveTransfers::OnTransferAdd(CPXCTransferEvent& event)
 void CWidgetActiveTransfers::OnTransferDelete(CPXCTransferEvent& event)
 {
     m_cards.Remove(event.GetTransferHandle());
+}
+
+void CWidgetActiveTransfers::OnClock(wxTimerEvent&)
+{
+    const wxDateTime now = wxDateTime::Now();
+    for (CWidgetActiveTransfer* card : m_cards.GetCards())
+        card->ShowStatus(now);
 }

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include <wx/timer.h>
+
 #include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
@@ -23,6 +25,8 @@ public:
     const std::vector<CWidgetActiveTransfer*>& GetTransferWidgets() const { return m_cards.GetCards(); }
     CWidgetBitmapButton* GetResumeButton() const { return m_resumeButton; }
     CWidgetBitmapButton* GetSuspendButton() const { return m_suspendButton; }
+    // Every second while expanded: the cards' retry waits count down.
+    const wxTimer& GetClock() const { return m_clock; }
 
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
@@ -40,6 +44,7 @@ private:
     void OnHostStatusUpdate(CPXCHostStatusEvent& event);
     void OnTransferAdd(CPXCTransferEvent& event);
     void OnTransferDelete(CPXCTransferEvent& event);
+    void OnClock(wxTimerEvent& event);
 
     PXCHOST m_host;
     wxWindow* m_buttonBar = nullptr;
@@ -48,6 +53,7 @@ private:
     CWidgetBitmapButton* m_suspendButton = nullptr;
     CCardList<CWidgetActiveTransfer, PXCTRANSFER, &CWidgetActiveTransfer::GetTransfer> m_cards;
     CLibrarySubscription m_subscription;
+    wxTimer m_clock{this};
 
     wxDECLARE_EVENT_TABLE();
 };

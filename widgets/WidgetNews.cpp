@@ -76,6 +76,7 @@ bool CWidgetNews::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
 
 void CWidgetNews::Recount()
 {
+    m_recountPending = false;
     m_noticesCount = 0;
     m_newsCount = 0;
     CClientState* state = CPXCClient::GetClientState();
@@ -87,13 +88,12 @@ void CWidgetNews::Recount()
         CPXCNotification notice;
         if (state->GetNotification(handle, &notice) != PXCERR_SUCCESS)
             continue;
-        const wxString key = CNotificationManager::GetNotificationKey(notice);
         long value = 0;
-        store->ReadNotificationValue(key, "Read", value);
+        store->ReadNotificationValue(notice, "Read", value);
         if (value == 1)
             continue;
         value = 0;
-        store->ReadNotificationValue(key, "Deleted", value);
+        store->ReadNotificationValue(notice, "Deleted", value);
         if (value == 1)
             continue;
         if (notice.GetCategory() == "scheduler" || notice.GetCategory() == "client")
@@ -114,7 +114,10 @@ void CWidgetNews::OnInitialize(wxCommandEvent&)
 
 void CWidgetNews::OnNotification(CPXCNotificationEvent&)
 {
-    Recount();
+    if (m_recountPending)
+        return;
+    m_recountPending = true;
+    CallAfter(&CWidgetNews::Recount);
 }
 
 void CWidgetNews::OnViewDetails(wxCommandEvent&)

@@ -42,6 +42,7 @@ private:
     CWidgetBitmapButton* m_viewDetails = nullptr;
     int32_t m_noticesCount = 0;
     int32_t m_newsCount = 0;
+    bool m_recountPending = false; // a recount is queued: a burst of notice events is counted once
 
     wxDECLARE_EVENT_TABLE();
 };

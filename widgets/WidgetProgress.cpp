@@ -4,14 +4,23 @@
 
 #include <wx/dcclient.h>
 
+namespace
+{
+// A fraction that is no number shows as nothing done, and never reaches the bar's width.
+double Known(double fraction)
+{
+    return std::isnan(fraction) ? 0 : fraction;
+}
+} // namespace
+
 wxBEGIN_EVENT_TABLE(CWidgetProgress, wxPanel)
     EVT_ERASE_BACKGROUND(CWidgetProgress::OnEraseBackground)
     EVT_PAINT(CWidgetProgress::OnPaint)
 wxEND_EVENT_TABLE()
 
 CWidgetProgress::CWidgetProgress(wxWindow* parent, double fraction, const wxSize& size, const wxString& name)
-    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTRANSPARENT_WINDOW, name), m_value(fraction),
-      m_text(wxString::Format("%.2f%%", fraction * 100))
+    : wxPanel(parent, wxID_ANY, wxDefaultPosition, size, wxTRANSPARENT_WINDOW, name), m_value(Known(fraction)),
+      m_text(wxString::Format("%.2f%%", m_value * 100))
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetBackgroundColour(parent->GetBackgroundColour());
@@ -20,6 +29,7 @@ CWidgetProgress::CWidgetProgress(wxWindow* parent, double fraction, const wxSize
 
 void CWidgetProgress::SetValue(double fraction)
 {
+    fraction = Known(fraction);
     if (fraction >= 100)
     {
         if (m_value == 100)

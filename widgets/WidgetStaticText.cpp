@@ -2,7 +2,7 @@
 
 CWidgetStaticText::CWidgetStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxSize& size,
                                      const wxString& name)
-    : wxStaticText(parent, id, label, wxDefaultPosition, size, wxTRANSPARENT_WINDOW, name)
+    : wxStaticText(parent, id, EscapeMnemonics(label), wxDefaultPosition, size, wxTRANSPARENT_WINDOW, name)
 {
     SetBackgroundColour(parent->GetBackgroundColour());
     SetForegroundColour(parent->GetForegroundColour());

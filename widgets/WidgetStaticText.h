@@ -2,7 +2,7 @@
 
 #include <wx/stattext.h>
 
-// A line of text on a widget's card, in its parent's colours.
+// A line of text on a widget's card, in its parent's colours. The label is shown as given: an "&" is no mnemonic.
 class CWidgetStaticText : public wxStaticText
 {
 public:

@@ -4,7 +4,7 @@
 
 #include "widgets/WidgetStaticText.h"
 
-// A transfer's rate on its card, in bytes per second written with the byte units ("1.50 KB").
+// A transfer's rate on its card, as the detail dialogs write a rate ("1.50 KBps").
 class CWidgetTransferRate : public CWidgetStaticText
 {
 public:

@@ -236,10 +236,16 @@ wxString FormatTransferStatus(const CPXCTransfer& transfer, const CFormatContext
     if (next.IsValid() && next > now)
         return wxString::Format(upload ? _("Upload: retry in %s") : _("Download: retry in %s"),
                                 (next - now).Format("%H:%M:%S"));
-    if (status.GetNetworkSuspendReason() == 0)
+    if (status.GetNetworkSuspendReason() != 0)
+        return wxString::Format(upload ? _("Upload: suspended (%s)") : _("Download: suspended (%s)"),
+                                FormatSuspendReason(status.GetNetworkSuspendReason()));
+    if (transfer.IsActive())
         return upload ? _("Upload: active") : _("Download: active");
-    return wxString::Format(upload ? _("Upload: suspended (%s)") : _("Download: suspended (%s)"),
-                            FormatSuspendReason(status.GetNetworkSuspendReason()));
+    // Its wait is over, but the core client has not started it again yet.
+    if (transfer.GetRetryCount() > 0)
+        return upload ? _("Upload: waiting for the core client to retry")
+                      : _("Download: waiting for the core client to retry");
+    return upload ? _("Upload: queued") : _("Download: queued");
 }
 
 wxString FormatClientVersion(uint32_t major, uint32_t minor, uint32_t release)

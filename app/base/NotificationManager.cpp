@@ -1,5 +1,7 @@
 #include "app/base/NotificationManager.h"
 
+#include <cstdint>
+
 #include <wx/datetime.h>
 
 #include "app/base/ConfigManager.h"
@@ -13,9 +15,41 @@ namespace
 const wxString GROUP = "NotificationsDB";
 constexpr int KEEP_DAYS = 45;
 
-bool KeepsNoMarks(const CPXCNotification& notice)
+const char* const ENTRIES[] = {"Read", "Deleted"};
+
+wxString Day(const CPXCNotification& notice)
 {
-    return notice.GetCategory() == "scheduler" || notice.GetCategory() == "client";
+    return notice.GetCreateTime().Format("%Y-%m-%d", wxDateTime::Local);
+}
+
+// 64-bit FNV-1a of the text's UTF-8 bytes.
+wxString Digest(const wxString& text)
+{
+    uint64_t hash = 14695981039346656037ull;
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    for (size_t i = 0; i < bytes.length(); ++i)
+    {
+        hash ^= static_cast<unsigned char>(bytes[i]);
+        hash *= 1099511628211ull;
+    }
+    return wxString::Format("n%016llx", static_cast<unsigned long long>(hash));
+}
+
+// Earlier versions kept a notice under its link with every "/" turned into "-", and a notice without a link in
+// its day's group itself. Keys that named another group or broke the file are not followed.
+bool EarlierKey(const CPXCNotification& notice, wxString& key)
+{
+    wxString link = notice.GetLink();
+    if (link == "." || link == ".." || link.find_first_of("\r\n") != wxString::npos)
+        return false;
+    link.Replace("/", "-");
+    key = link.empty() ? Day(notice) : Day(notice) + "/" + link;
+    return true;
+}
+
+CConfigManager& Config()
+{
+    return *CGuiServices::Get().GetConfigManager();
 }
 } // namespace
 
@@ -26,25 +60,25 @@ CNotificationManager::CNotificationManager()
 
 wxString CNotificationManager::GetNotificationKey(const CPXCNotification& notice)
 {
-    wxString link = notice.GetLink();
-    link.Replace("/", "-");
-    return notice.GetCreateTime().Format("%Y-%m-%d", wxDateTime::Local) + "/" + link;
+    // Client notices carry no link: their subject and text tell them apart.
+    const wxString identity =
+        notice.GetLink().empty() ? notice.GetTitle() + "\n" + notice.GetDescription() : notice.GetLink();
+    return Day(notice) + "/" + Digest(identity);
 }
 
-bool CNotificationManager::ReadNotificationValue(const wxString& key, const wxString& name, long& value) const
+bool CNotificationManager::ReadNotificationValue(const CPXCNotification& notice, const wxString& name,
+                                                 long& value) const
 {
-    return CGuiServices::Get().GetConfigManager()->GetConfigValue(GROUP, key, name, 0, value);
-}
-
-bool CNotificationManager::WriteNotificationValue(const wxString& key, const wxString& name, long value)
-{
-    return CGuiServices::Get().GetConfigManager()->SetConfigValue(GROUP, key, name, value);
+    if (Config().GetConfigValue(GROUP, GetNotificationKey(notice), name, 0, value))
+        return true;
+    wxString earlier;
+    return EarlierKey(notice, earlier) && Config().GetConfigValue(GROUP, earlier, name, 0, value);
 }
 
 bool CNotificationManager::IsNotificationDeleted(const CPXCNotification& notice) const
 {
     long deleted = 0;
-    ReadNotificationValue(GetNotificationKey(notice), "Deleted", deleted);
+    ReadNotificationValue(notice, "Deleted", deleted);
     return deleted == 1;
 }
 
@@ -60,11 +94,28 @@ bool CNotificationManager::MarkNotificationDeleted(const CPXCNotification& notic
 
 bool CNotificationManager::Mark(const CPXCNotification& notice, const wxString& name, bool set)
 {
-    if (KeepsNoMarks(notice))
-        return true;
-    WriteNotificationValue(GetNotificationKey(notice), name, set ? 1 : 0);
+    MigrateEarlierMarks(notice);
+    Config().SetConfigValue(GROUP, GetNotificationKey(notice), name, set ? 1 : 0);
     CPXCClient::GetEventManager()->FireNotificationUpdate(notice);
     return true;
+}
+
+void CNotificationManager::MigrateEarlierMarks(const CPXCNotification& notice)
+{
+    wxString earlier;
+    if (!EarlierKey(notice, earlier))
+        return;
+    const wxString key = GetNotificationKey(notice);
+    for (const char* name : ENTRIES)
+    {
+        long value = 0;
+        if (!Config().GetConfigValue(GROUP, earlier, name, 0, value))
+            continue;
+        long current = 0;
+        if (!Config().GetConfigValue(GROUP, key, name, 0, current))
+            Config().SetConfigValue(GROUP, key, name, value);
+        Config().DeleteEntry("/" + GROUP + "/" + earlier + "/" + name);
+    }
 }
 
 void CNotificationManager::Prune()

@@ -1,9 +1,9 @@
 #include "app/base/Relabel.h"
 
-#include <wx/window.h>
+#include <wx/control.h>
 
-void Relabel(wxWindow* window, const wxString& text)
+void Relabel(wxControl* control, const wxString& text)
 {
-    if (window->GetLabel() != text)
-        window->SetLabel(text);
+    if (control->GetLabelText() != text)
+        control->SetLabelText(text);
 }

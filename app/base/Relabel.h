@@ -2,7 +2,8 @@
 
 #include <wx/string.h>
 
-class wxWindow;
+class wxControl;
 
-// Texts refreshed every second are set only when they change, so that they do not flicker.
-void Relabel(wxWindow* window, const wxString& text);
+// Texts refreshed every second are set only when they change, so that they do not flicker. The text is shown as
+// it is: an "&" in it is no mnemonic.
+void Relabel(wxControl* control, const wxString& text);

@@ -2,7 +2,7 @@
 
 #include <wx/stattext.h>
 
-// A plain label of a detail dialog.
+// A plain label of a detail dialog, shown as given: an "&" is no mnemonic.
 class CDlgStaticText : public wxStaticText
 {
 public:

@@ -24,6 +24,7 @@
 #include "tests/app/MainWindowSupport.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetActiveTask.h"
+#include "widgets/WidgetStatus.h"
 
 namespace
 {
@@ -233,11 +234,23 @@ TEST_F(ActiveTasksTest, FailedTasksStandOut)
     EXPECT_GT(failed, 0);
 }
 
-TEST_F(ActiveTasksTest, ExpandingTheListSwitchesTaskSynchronizationOnAndOff)
+TEST_F(ActiveTasksTest, FoldedTheListFollowsTheTasksSlowlyAndTheStatusLineCountsThem)
 {
     EXPECT_EQ(1u, TaskSyncInterval());
     m_widget->Expand(false);
-    EXPECT_EQ(0u, TaskSyncInterval());
+    EXPECT_EQ(5u, TaskSyncInterval());
+
+    CClientPage* page = nullptr;
+    for (wxWindow* window = m_widget; window && !page; window = window->GetParent())
+        page = dynamic_cast<CClientPage*>(window);
+    ASSERT_NE(nullptr, page);
+    CWidgetStatus* status = page->GetStatus();
+    ASSERT_TRUE(PumpUntil([&] { return status->GetConnectionText().Contains("running"); }, 20s));
+    for (const std::string& name : m_sim->GetResultNames(0))
+        m_sim->RemoveResult(0, name);
+    EXPECT_TRUE(PumpUntil([&] { return status->GetConnectionText().EndsWith(", 0 tasks running"); }, 20s))
+        << status->GetConnectionText();
+
     m_widget->Expand(true);
     EXPECT_EQ(1u, TaskSyncInterval());
 }

@@ -114,6 +114,38 @@ TEST_F(ActiveTransfersTest, NetworkButtonsSwitchTheHostAndTheCardsOfStoppedTrans
         }));
 }
 
+TEST_F(ActiveTransfersTest, ACardNamesItsProjectAndCountsItsRetryWaitDown)
+{
+    ExpandAndWaitForCards();
+    EXPECT_TRUE(m_list->GetClock().IsRunning());
+    CWidgetActiveTransfer* waiting = FindCard(*m_list, [](const CPXCTransfer& t) { return t.GetRetryCount() > 0; });
+    ASSERT_NE(nullptr, waiting);
+    waiting->Expand(true);
+    CPXCTransfer record;
+    CPXCClient::GetClientState()->GetTransfer(waiting->GetTransfer(), &record);
+
+    wxString name;
+    for (const auto& project : m_sim->GetProjects(0))
+        if (wxString::FromUTF8(project.url) == record.GetProjectURL())
+            name = wxString::FromUTF8(project.name);
+    ASSERT_FALSE(name.empty()) << record.GetProjectURL();
+    EXPECT_EQ(name, CardValue(*waiting, "Project:"));
+    EXPECT_TRUE(CardValue(*waiting, "Transfer Rate:").EndsWith("ps")) << CardValue(*waiting, "Transfer Rate:");
+
+    // The clock's ticks, driven: a second less each, then what the transfer waits for once the wait is over.
+    const wxDateTime next = record.GetNextRequestTime();
+    ASSERT_TRUE(next.IsValid());
+    waiting->ShowStatus(next - wxTimeSpan::Seconds(3));
+    EXPECT_EQ("Download: retry in 00:00:03", CardStatus(*waiting));
+    waiting->ShowStatus(next - wxTimeSpan::Seconds(2));
+    EXPECT_EQ("Download: retry in 00:00:02", CardStatus(*waiting));
+    waiting->ShowStatus(next + wxTimeSpan::Seconds(1));
+    EXPECT_EQ("Download: waiting for the core client to retry", CardStatus(*waiting));
+
+    m_list->Expand(false);
+    EXPECT_FALSE(m_list->GetClock().IsRunning());
+}
+
 TEST_F(ActiveTransfersTest, RetryAndAbortReachTheHostAndTheCardFollows)
 {
     ExpandAndWaitForCards();

@@ -232,24 +232,31 @@ TEST(DisplayFormatTest, TaskStatus)
 
 TEST(DisplayFormatTest, TransferStatus)
 {
-    const wxDateTime now(15, wxDateTime::Dec, 2026, 18, 0, 0);
+    const wxDateTime now(15, wxDateTime::Dec, 2026, 9, 30, 0);
     const struct
     {
         bool upload;
         wxTimeSpan backoff;
         wxDateTime next;
         int32_t networkSuspendReason;
+        bool active;
+        uint32_t retries;
         const char* expected;
     } cases[] = {
-        {true, wxTimeSpan::Seconds(3601), wxDateTime(), 0, "Upload: pending (project backoff: 01:00:01)"},
-        {false, wxTimeSpan::Seconds(90061), wxDateTime(), 4, "Download: pending (project backoff: 25:01:01)"},
-        {false, wxTimeSpan::Hour(), wxDateTime(), 0, "Download: active"},
-        {true, wxTimeSpan(), now + wxTimeSpan::Hours(2), 0, "Upload: retry in 02:00:00"},
-        {false, wxTimeSpan(), now + wxTimeSpan::Seconds(1), 4, "Download: retry in 00:00:01"},
-        {false, wxTimeSpan(), now, 0, "Download: active"},
-        {false, wxTimeSpan(), now - wxTimeSpan::Minutes(1), 0, "Download: active"},
-        {false, wxTimeSpan(), wxDateTime(), 4, "Download: suspended (user request)"},
-        {true, wxTimeSpan(), wxDateTime(), 2048, "Upload: suspended (network bandwidth limit exceeded)"},
+        {true, wxTimeSpan::Seconds(3601), wxDateTime(), 0, false, 0, "Upload: pending (project backoff: 01:00:01)"},
+        {false, wxTimeSpan::Seconds(90061), wxDateTime(), 4, false, 0, "Download: pending (project backoff: 25:01:01)"},
+        {false, wxTimeSpan::Hour(), wxDateTime(), 0, true, 0, "Download: active"},
+        {true, wxTimeSpan(), now + wxTimeSpan::Hours(2), 0, false, 1, "Upload: retry in 02:00:00"},
+        {true, wxTimeSpan(), now + wxTimeSpan::Seconds(1), 0, false, 1, "Upload: retry in 00:00:01"},
+        {false, wxTimeSpan(), now + wxTimeSpan::Seconds(1), 4, false, 1, "Download: retry in 00:00:01"},
+        // The wait is over: what the transfer waits for now.
+        {false, wxTimeSpan(), now, 0, false, 2, "Download: waiting for the core client to retry"},
+        {false, wxTimeSpan(), now - wxTimeSpan::Minutes(1), 0, false, 1,
+         "Download: waiting for the core client to retry"},
+        {false, wxTimeSpan(), now - wxTimeSpan::Minutes(1), 0, true, 1, "Download: active"},
+        {true, wxTimeSpan(), wxDateTime(), 0, false, 0, "Upload: queued"},
+        {false, wxTimeSpan(), wxDateTime(), 4, true, 0, "Download: suspended (user request)"},
+        {true, wxTimeSpan(), wxDateTime(), 2048, false, 0, "Upload: suspended (network bandwidth limit exceeded)"},
     };
     for (const auto& c : cases)
     {
@@ -259,6 +266,8 @@ TEST(DisplayFormatTest, TransferStatus)
         CPXCTransfer transfer;
         transfer.SetUpload(c.upload);
         transfer.SetProjectBackoff(c.backoff);
+        transfer.SetActive(c.active);
+        transfer.SetRetryCount(c.retries);
         if (c.next.IsValid())
             transfer.SetNextRequestTime(c.next);
         EXPECT_EQ(c.expected, FormatTransferStatus(transfer, context)) << c.expected;

@@ -1,10 +1,14 @@
 #include <cstdlib>
 #include <ctime>
 #include <optional>
+#include <set>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <wx/datetime.h>
+#include <wx/fileconf.h>
+#include <wx/log.h>
+#include <wx/regex.h>
 
 #include "app/BOINCGUIApp.h"
 #include "app/base/ConfigManager.h"
@@ -64,24 +68,43 @@ wxString DaysFromToday(int days)
     return wxDateTime::Today().Add(wxDateSpan(0, 0, 0, days)).Format("%Y-%m-%d");
 }
 
-TEST(NotificationKeyTest, CreationDayInLocalTimeThenTheLinkWithDashes)
+CPXCNotification LinklessNotice(const wxDateTime& created, const wxString& title, const wxString& text)
+{
+    CPXCNotification notice = Notice(created, "", "client");
+    notice.SetTitle(Text(title));
+    notice.SetDescription(Text(text));
+    return notice;
+}
+
+// The day in local time, then a name that no link can make into a path, a second line or another group.
+TEST(NotificationKeyTest, CreationDayInLocalTimeThenADigestNoLinkCanBreak)
 {
     CTimeZoneScope zone("CET-1");
+    const wxDateTime lastDay(31, wxDateTime::Dec, 2025, 23, 59, 59), firstDay(1, wxDateTime::Jan, 2026, 0, 0, 0);
     const struct
     {
-        wxDateTime created;
-        const char* link;
-        const char* expected;
+        CPXCNotification notice;
+        const char* day;
     } cases[] = {
-        {wxDateTime(31, wxDateTime::Dec, 2025, 23, 59, 59), "https://a.example/news/1",
-         "2025-12-31/https:--a.example-news-1"},
-        {wxDateTime(1, wxDateTime::Jan, 2026, 0, 0, 0), "https://a.example/news/1",
-         "2026-01-01/https:--a.example-news-1"},
-        {wxDateTime(5, wxDateTime::Jul, 2026, 12, 0, 0), "", "2026-07-05/"},
-        {wxDateTime(5, wxDateTime::Jul, 2026, 12, 0, 0), "no-slashes?id=3&x=y", "2026-07-05/no-slashes?id=3&x=y"},
+        {Notice(lastDay, "https://a.example/news/1"), "2025-12-31"},
+        {Notice(firstDay, "https://a.example/news/1"), "2026-01-01"},
+        {Notice(firstDay, "https://a.example/news/2"), "2026-01-01"},
+        {Notice(firstDay, "https://a.example/x\n[y]\r\nz=1"), "2026-01-01"},
+        {Notice(firstDay, ".."), "2026-01-01"},
+        {Notice(firstDay, "."), "2026-01-01"},
+        {Notice(firstDay, "../../Connections"), "2026-01-01"},
+        {LinklessNotice(firstDay, "", "You need more memory"), "2026-01-01"},
+        {LinklessNotice(firstDay, "", "No Internet access"), "2026-01-01"},
     };
+    std::set<wxString> keys;
     for (const auto& c : cases)
-        EXPECT_EQ(c.expected, CNotificationManager::GetNotificationKey(Notice(c.created, c.link))) << c.expected;
+    {
+        const wxString key = CNotificationManager::GetNotificationKey(c.notice);
+        const wxString name = key.AfterFirst('/');
+        EXPECT_EQ(c.day, key.BeforeFirst('/')) << c.notice.GetLink();
+        EXPECT_TRUE(wxRegEx("^n[0-9a-f]{16}$").Matches(name)) << c.notice.GetLink() << ": " << key;
+        EXPECT_TRUE(keys.insert(key).second) << "shared by two notices: " << key;
+    }
 }
 
 TEST(NotificationKeyTest, TheDayIsTheLocalOneNotUtc)
@@ -90,13 +113,28 @@ TEST(NotificationKeyTest, TheDayIsTheLocalOneNotUtc)
     const wxDateTime created(wxLongLong(1773185400) * 1000);
     {
         CTimeZoneScope zone("JST-9");
-        EXPECT_EQ("2026-03-11/l", CNotificationManager::GetNotificationKey(Notice(created, "l")));
+        EXPECT_TRUE(CNotificationManager::GetNotificationKey(Notice(created, "l")).StartsWith("2026-03-11/"));
     }
     {
         CTimeZoneScope zone("EST5");
-        EXPECT_EQ("2026-03-10/l", CNotificationManager::GetNotificationKey(Notice(created, "l")));
+        EXPECT_TRUE(CNotificationManager::GetNotificationKey(Notice(created, "l")).StartsWith("2026-03-10/"));
     }
 }
+
+// Collects what is logged while it is the active target.
+class CCapturedLog : public wxLog
+{
+public:
+    CCapturedLog() : m_previous(wxLog::SetActiveTarget(this)) {}
+    ~CCapturedLog() override { wxLog::SetActiveTarget(m_previous); }
+    wxString text;
+
+protected:
+    void DoLogText(const wxString& message) override { text += message + "\n"; }
+
+private:
+    wxLog* m_previous;
+};
 
 // Counts the notice updates the store raises.
 class CUpdateCounter : public wxEvtHandler
@@ -135,10 +173,11 @@ protected:
     static CConfigManager& Config() { return *wxGetApp().GetConfigManager(); }
     static CNotificationManager& Store() { return *wxGetApp().GetNotificationManager(); }
 
-    static bool HasEntry(const wxString& key, const wxString& name)
+    // The entry's value, -1 when there is none.
+    static long Value(const CPXCNotification& notice, const wxString& name)
     {
         long value = 0;
-        return Store().ReadNotificationValue(key, name, value);
+        return Store().ReadNotificationValue(notice, name, value) ? value : -1;
     }
 };
 
@@ -162,12 +201,13 @@ TEST_F(NotificationStoreTest, StartPrunesDatesOlderThan45DaysAndLeavesOtherNames
     EXPECT_TRUE(file.Contains("[NotificationsDB/archive/")) << file;
 }
 
-TEST_F(NotificationStoreTest, MarksAreStoredByKeyAndRaiseOneUpdateExceptForClientAndScheduler)
+TEST_F(NotificationStoreTest, MarksAreStoredByKeyAndRaiseOneUpdateEach)
 {
     CUpdateCounter counter;
     const PXCHOST host = reinterpret_cast<PXCHOST>(&counter); // only compared, never followed
     CPXCClient::GetEventManager()->Register(&counter, wxEVT_PXC_NOTIFICATION_UPDATE, host);
 
+    // The client's and the schedulers' own notices keep their marks like every other.
     const wxDateTime morning(3, wxDateTime::Mar, 2026, 8, 0, 0);
     for (const char* category : {"client", "scheduler"})
     {
@@ -175,28 +215,31 @@ TEST_F(NotificationStoreTest, MarksAreStoredByKeyAndRaiseOneUpdateExceptForClien
         notice.SetHostHandle(host);
         EXPECT_TRUE(Store().MarkNotificationRead(notice, true));
         EXPECT_TRUE(Store().MarkNotificationDeleted(notice, true));
-        EXPECT_FALSE(HasEntry(CNotificationManager::GetNotificationKey(notice), "Read")) << category;
-        EXPECT_FALSE(Store().IsNotificationDeleted(notice)) << category;
+        EXPECT_EQ(1, Value(notice, "Read")) << category;
+        EXPECT_TRUE(Store().IsNotificationDeleted(notice)) << category;
+        Store().MarkNotificationDeleted(notice, false);
     }
     PumpPending();
-    EXPECT_EQ(0, counter.count);
+    EXPECT_EQ(6, counter.count);
+    counter.count = 0;
 
-    CPXCNotification news = Notice(morning, "https://p.example/forum/1", "Scheduler"); // not the client's category
+    // Notices without a link are told apart by their text.
+    CPXCNotification memory = LinklessNotice(morning, "", "You need more memory");
+    memory.SetHostHandle(host);
+    Store().MarkNotificationRead(memory, true);
+    EXPECT_EQ(1, Value(memory, "Read"));
+    EXPECT_EQ(-1, Value(LinklessNotice(morning, "", "No Internet access"), "Read"));
+
+    CPXCNotification news = Notice(morning, "https://p.example/forum/1");
     news.SetHostHandle(host);
-    const wxString key = CNotificationManager::GetNotificationKey(news);
     EXPECT_TRUE(Store().MarkNotificationRead(news, true));
-    PumpPending();
-    EXPECT_EQ(1, counter.count);
-    long value = 0;
-    EXPECT_TRUE(Store().ReadNotificationValue(key, "Read", value));
-    EXPECT_EQ(1, value);
+    EXPECT_EQ(1, Value(news, "Read"));
     wxArrayString links;
     Config().EnumerateGroups("NotificationsDB", "2026-03-03", links);
-    EXPECT_NE(wxNOT_FOUND, links.Index("https:--p.example-forum-1"));
+    EXPECT_NE(wxNOT_FOUND, links.Index(CNotificationManager::GetNotificationKey(news).AfterFirst('/')));
 
     EXPECT_TRUE(Store().MarkNotificationRead(news, false));
-    EXPECT_TRUE(Store().ReadNotificationValue(key, "Read", value)) << "unread is stored, not removed";
-    EXPECT_EQ(0, value);
+    EXPECT_EQ(0, Value(news, "Read")) << "unread is stored, not removed";
 
     // The same link on the same day is the same notice for the store.
     CPXCNotification evening = Notice(wxDateTime(3, wxDateTime::Mar, 2026, 21, 0, 0), news.GetLink());
@@ -205,27 +248,53 @@ TEST_F(NotificationStoreTest, MarksAreStoredByKeyAndRaiseOneUpdateExceptForClien
     EXPECT_TRUE(Store().IsNotificationDeleted(news));
     EXPECT_FALSE(Store().IsNotificationDeleted(Notice(morning, "https://p.example/forum/2")));
     PumpPending();
-    EXPECT_EQ(3, counter.count) << "every mark raises its update, changed or not";
+    EXPECT_EQ(4, counter.count) << "every mark raises its update, changed or not";
 
     CPXCClient::GetEventManager()->Unregister(&counter, wxEVT_PXC_NOTIFICATION_UPDATE, host);
 }
 
-TEST_F(NotificationStoreTest, MarksOfLinksWithQueriesAndFragmentsSurviveInTheSettingsFile)
+TEST_F(NotificationStoreTest, MarksOfEveryLinkSurviveInTheSettingsFileOnTheirOwnNotice)
 {
     const wxDateTime created = wxDateTime::Now(); // young enough to outlive the start's pruning
-    const wxString links[] = {"https://p.example/forum_thread.php?id=7&nowrap=true#12", "https://p.example/[a] b;c",
-                              "https://p.example/%41=1"};
+    const wxString links[] = {"https://p.example/forum_thread.php?id=7&nowrap=true#12",
+                              "https://p.example/[a] b;c",
+                              "https://p.example/%41=1",
+                              "https://p.example/line\nbreak]\n[NotificationsDB",
+                              "..",
+                              "."};
     for (const wxString& link : links)
         Store().MarkNotificationRead(Notice(created, link), true);
     ExitProgram();
+    const wxString file = ReadTextFile(CConfigManager::GetSettingsFilePath());
+    {
+        CCapturedLog log;
+        wxFileConfig reread(wxEmptyString, wxEmptyString, CConfigManager::GetSettingsFilePath(), wxEmptyString,
+                            wxCONFIG_USE_LOCAL_FILE);
+        EXPECT_EQ("", log.text) << file;
+    }
     CProgramTest::SetUp();
     for (const wxString& link : links)
-    {
-        long read = 0;
-        EXPECT_TRUE(Store().ReadNotificationValue(CNotificationManager::GetNotificationKey(Notice(created, link)),
-                                                  "Read", read))
-            << link;
-        EXPECT_EQ(1, read) << link;
-    }
+        EXPECT_EQ(1, Value(Notice(created, link), "Read")) << link;
+    EXPECT_EQ(-1, Value(Notice(created, "https://p.example/line"), "Read"));
+    EXPECT_EQ(-1, Value(Notice(created, ""), "Read"));
+    Config().SetPath("/NotificationsDB");
+    EXPECT_EQ(0u, Config().GetNumberOfEntries()) << "the store's own group holds only days\n" << file;
+    Config().SetPath("/");
+}
+
+TEST_F(NotificationStoreTest, MarksOfEarlierVersionsAreReadAndMoveAtTheNextMark)
+{
+    // SetUp saved today's "https://p.example/n" read as earlier versions kept it.
+    const CPXCNotification notice = Notice(wxDateTime::Now(), "https://p.example/n");
+    EXPECT_EQ(1, Value(notice, "Read"));
+    EXPECT_FALSE(Store().IsNotificationDeleted(notice));
+
+    Store().MarkNotificationDeleted(notice, true);
+    EXPECT_EQ(1, Value(notice, "Read"));
+    EXPECT_TRUE(Store().IsNotificationDeleted(notice));
+    Config().Flush();
+    const wxString file = ReadTextFile(CConfigManager::GetSettingsFilePath());
+    EXPECT_FALSE(file.Contains("[NotificationsDB/" + DaysFromToday(0) + "/https")) << file;
+    EXPECT_TRUE(file.Contains("[NotificationsDB/" + CNotificationManager::GetNotificationKey(notice) + "]")) << file;
 }
 } // namespace

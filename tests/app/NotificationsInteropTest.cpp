@@ -1,12 +1,15 @@
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/listctrl.h>
 
 #include "app/ClientPage.h"
 #include "app/base/DisplayFormat.h"
 #include "dialogs/DlgNotifications.h"
+#include "dialogs/NotificationsGarbagePanel.h"
 #include "dialogs/NotificationsInboxPanel.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
@@ -67,5 +70,27 @@ TEST_F(NotificationsInteropTest, TheClientsNoticesReachTheNewsCounterAndTheInbox
         EXPECT_EQ(fromClient ? *wxRED : *wxBLACK, inbox.GetItemTextColour(row)) << notice.GetTitle();
         EXPECT_EQ(wxFONTWEIGHT_BOLD, inbox.GetItemFont(row).GetWeight());
     }
+    // The client's notices have no subject; its column keeps room for its heading.
+    wxListItem heading;
+    heading.SetMask(wxLIST_MASK_TEXT);
+    inbox.GetColumn(2, heading);
+    EXPECT_GE(inbox.GetColumnWidth(2), inbox.GetTextExtent(heading.GetText()).x);
+
+    // Mark as Read and Delete work on them: the row turns normal, then moves to the deleted items, and the
+    // counter follows.
+    const auto own = std::find_if(records.begin(), records.end(),
+                                  [](const CPXCNotification& notice) { return notice.GetCategory() == "client"; });
+    ASSERT_NE(records.end(), own);
+    const long row = inbox.FindItem(-1, reinterpret_cast<wxUIntPtr>(own->GetNotificationHandle()));
+    const int unread = news->GetNoticesCount();
+    inbox.SetItemState(row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    PumpPending();
+    ClickButton(*dialog.GetInbox()->GetMarkReadButton());
+    EXPECT_TRUE(PumpUntil([&] { return inbox.GetItemFont(row).GetWeight() == wxFONTWEIGHT_NORMAL; }));
+    EXPECT_TRUE(PumpUntil([&] { return news->GetNoticesCount() == unread - 1; })) << news->GetNoticesCount();
+    ClickButton(*dialog.GetInbox()->GetDeleteButton());
+    wxListCtrl& deleted = *dialog.GetDeletedItems()->GetList();
+    EXPECT_TRUE(
+        PumpUntil([&] { return deleted.GetItemCount() == 1 && inbox.GetItemCount() == long(records.size()) - 1; }));
 }
 } // namespace

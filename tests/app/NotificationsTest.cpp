@@ -28,6 +28,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
+#include "library/events/EventTypes.h"
 #include "tests/app/SimulatedClientPageTest.h"
 #include "tests/app/TransferPageSupport.h"
 #include "tools/simclient/SimulatedCoreClient.h"
@@ -159,19 +160,34 @@ TEST_F(NotificationsTest, NewsCountersFollowTheNoticesAndTheMarks)
     Store().MarkNotificationDeleted(maintenance, true);
     EXPECT_TRUE(WaitForCounts(2, 4));
 
-    // The client's own notices keep no marks: they count while the client reports them.
+    // The client's own notices count until they are read, and while the client reports them.
     Store().MarkNotificationRead(FindNotice("Notice from BOINC"), true);
-    PumpPending();
-    EXPECT_EQ(2, m_news->GetNoticesCount());
+    EXPECT_TRUE(WaitForCounts(1, 4));
     const int added = AddNotice("Internet access needed", "client", "", double(wxDateTime::Now().GetTicks()));
-    EXPECT_TRUE(WaitForCounts(3, 4));
-    m_sim->RemoveNotice(0, added);
     EXPECT_TRUE(WaitForCounts(2, 4));
+    m_sim->RemoveNotice(0, added);
+    EXPECT_TRUE(WaitForCounts(1, 4));
 
     CModalDialogHook hook(wxID_OK);
     ClickButton(*m_news->GetViewDetailsButton());
     EXPECT_EQ(1, hook.GetCount());
     EXPECT_EQ("Paxmere-Kestrin - Notifications", hook.GetLastTitle());
+}
+
+TEST_F(NotificationsTest, ABurstOfNoticeEventsIsCountedOnceAfterIt)
+{
+    ASSERT_TRUE(WaitForCounts(2, 5));
+    // A mark the counter has not heard of yet, then the events of a whole synchronization at once.
+    wxGetApp().GetConfigManager()->SetConfigValue(
+        "NotificationsDB", CNotificationManager::GetNotificationKey(FindNotice("Maintenance tonight")), "Read", 1);
+    for (int i = 0; i < 50; ++i)
+    {
+        CPXCNotificationEvent update(wxEVT_PXC_NOTIFICATION_UPDATE);
+        m_news->ProcessWindowEvent(update);
+    }
+    EXPECT_EQ(5, m_news->GetNewsCount()) << "recounted inside the burst";
+    PumpPending();
+    EXPECT_EQ(4, m_news->GetNewsCount());
 }
 
 TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
@@ -224,15 +240,16 @@ TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
     ASSERT_TRUE(PumpUntil([&] { return FindRow(inboxList, "Maintenance tonight") >= 0; }));
     EXPECT_EQ(0, deletedList.GetItemCount());
 
-    // The client's notices stay bold and in the inbox whatever the user does.
+    // The client's notices are read and deleted like the others.
     Select(inboxList, FindRow(inboxList, "Notice from BOINC"));
     ClickButton(*inbox.GetMarkReadButton());
+    ASSERT_TRUE(PumpUntil([&] { return !IsBold(inboxList, FindRow(inboxList, "Notice from BOINC")); }));
     ClickButton(*inbox.GetDeleteButton());
-    PumpPending();
-    const long client = FindRow(inboxList, "Notice from BOINC");
-    ASSERT_GE(client, 0);
-    EXPECT_TRUE(IsBold(inboxList, client));
-    EXPECT_EQ(0, deletedList.GetItemCount());
+    ASSERT_TRUE(PumpUntil([&] { return FindRow(deletedList, "Notice from BOINC") >= 0; }));
+    EXPECT_EQ(-1, FindRow(inboxList, "Notice from BOINC"));
+    Select(deletedList, FindRow(deletedList, "Notice from BOINC"));
+    ClickButton(*deleted.GetUndeleteButton());
+    ASSERT_TRUE(PumpUntil([&] { return deletedList.GetItemCount() == 0; }));
 
     // Notices the client adds and removes come and go; when it renumbers them, every row is replaced once, on
     // its page.
@@ -279,8 +296,7 @@ TEST_F(NotificationsTest, OpeningADeletedNoticeShowsItAndMarksItReadWhereItIs)
     EXPECT_EQ("Maintenance tonight", text.Strip(wxString::both));
 
     long read = 0;
-    Store().ReadNotificationValue(CNotificationManager::GetNotificationKey(FindNotice("Maintenance tonight")), "Read",
-                                  read);
+    Store().ReadNotificationValue(FindNotice("Maintenance tonight"), "Read", read);
     EXPECT_EQ(1, read);
     PumpPending();
     EXPECT_EQ(std::vector<wxString>{"Maintenance tonight"}, Titles(deletedList));

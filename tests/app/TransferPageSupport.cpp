@@ -65,6 +65,21 @@ wxWindow* CardButton(const CWidgetActiveTransfer& card, CardButtonId id)
     return card.FindWindow(static_cast<int>(id));
 }
 
+wxString CardValue(const wxWindow& window, const wxString& label)
+{
+    const wxWindowList& children = window.GetChildren();
+    for (auto child = children.begin(); child != children.end(); ++child)
+    {
+        auto* text = dynamic_cast<wxStaticText*>(*child);
+        if (text && text->GetLabel() == label && std::next(child) != children.end())
+            return (*std::next(child))->GetLabel();
+        const wxString found = CardValue(**child, label);
+        if (!found.empty())
+            return found;
+    }
+    return wxString();
+}
+
 wxString DialogValue(const wxDialog& dialog, const wxString& label)
 {
     const wxWindowList& children = dialog.GetChildren();

@@ -23,6 +23,8 @@ CWidgetActiveTransfer* FindCardByTitle(const CWidgetActiveTransfers& list, const
 CWidgetActiveTransfer* FindCard(const CWidgetActiveTransfers& list,
                                 const std::function<bool(const CPXCTransfer&)>& matches);
 wxString CardStatus(const CWidgetActiveTransfer& card);
+// The text of the value beside a label of a card, or of any window below it.
+wxString CardValue(const wxWindow& window, const wxString& label);
 
 enum class CardButtonId
 {

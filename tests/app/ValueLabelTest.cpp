@@ -1,13 +1,18 @@
+#include <cmath>
 #include <memory>
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
+
+#include "app/base/Relabel.h"
 
 #include "dialogs/labels/DlgByteCount.h"
 #include "dialogs/labels/DlgByteRate.h"
 #include "dialogs/labels/DlgDateTime.h"
 #include "dialogs/labels/DlgFLOPCount.h"
 #include "dialogs/labels/DlgProgress.h"
+#include "dialogs/labels/DlgStaticText.h"
 #include "dialogs/labels/DlgTimeSpan.h"
 #include "dialogs/labels/DlgUint32.h"
 #include "tests/app/GuiTestHarness.h"
@@ -15,6 +20,7 @@
 #include "widgets/WidgetElapsed.h"
 #include "widgets/WidgetProgress.h"
 #include "widgets/WidgetRemaining.h"
+#include "widgets/WidgetStaticText.h"
 #include "widgets/WidgetTransferRate.h"
 
 namespace
@@ -100,7 +106,8 @@ TEST_F(ValueLabelTest, WidgetValueControls)
     {
         double value;
         const char* text;
-    } fractions[] = {{0.123456, "12.35%"}, {1, "100.00%"}, {250, "100%"}, {100, "100%"}, {0, "0.00%"}};
+    } fractions[] = {{0.123456, "12.35%"}, {1, "100.00%"},  {250, "100%"},          {100, "100%"},
+                     {0, "0.00%"},         {0.5, "50.00%"}, {std::nan(""), "0.00%"}};
     for (const auto& c : fractions)
     {
         progress->SetValue(c.value);
@@ -108,9 +115,9 @@ TEST_F(ValueLabelTest, WidgetValueControls)
     }
 
     auto* rate = new CWidgetTransferRate(m_frame, 1536, "rate");
-    EXPECT_EQ("1.50 KB", rate->GetLabel());
+    EXPECT_EQ("1.50 KBps", rate->GetLabel());
     Check<CWidgetTransferRate, uint64_t>(rate, "rate",
-                                         {{1536, UNCHANGED}, {512, "512 bytes"}, {uint64_t(3) << 30, "3.00 GB"}});
+                                         {{1536, UNCHANGED}, {512, "512 bps"}, {uint64_t(3) << 30, "3.00 GBps"}});
 
     auto* elapsed = new CWidgetElapsed(m_frame, wxTimeSpan(), "elapsed");
     EXPECT_EQ("00:00:00", elapsed->GetLabel());
@@ -123,5 +130,21 @@ TEST_F(ValueLabelTest, WidgetValueControls)
     auto* deadline = new CWidgetDeadline(m_frame, wxDateTime(), "deadline");
     EXPECT_EQ("", deadline->GetLabel());
     Check<CWidgetDeadline, wxDateTime>(deadline, "deadline", {{date, date.Format("%c")}, {date, UNCHANGED}});
+}
+
+// A client's texts are shown as sent: "&" marks no mnemonic in any label a client text reaches.
+TEST_F(ValueLabelTest, ClientTextsKeepTheirAmpersands)
+{
+    for (const char* text : {"Tom&Jerry", "R&&D", "&", "a & b &c", "plain"})
+    {
+        auto* relabelled = new wxStaticText(m_frame, wxID_ANY, "before");
+        Relabel(relabelled, text);
+        EXPECT_EQ(text, relabelled->GetLabelText()) << "Relabel " << text;
+        Relabel(relabelled, text);
+        EXPECT_EQ(text, relabelled->GetLabelText()) << "Relabel again " << text;
+        EXPECT_EQ(text, (new CDlgStaticText(m_frame, wxID_ANY, text, "text"))->GetLabelText()) << text;
+        EXPECT_EQ(text, (new CWidgetStaticText(m_frame, wxID_ANY, text, wxDefaultSize, "text"))->GetLabelText())
+            << text;
+    }
 }
 } // namespace
