@@ -226,16 +226,16 @@ TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
         for (int i = SILENT; i < HOSTS; ++i)
             start[size_t(i)] = requests(i);
         ASSERT_TRUE(FastSyncTest::Pass());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-        auto healthyAnswered = [&]
-        {
-            for (int i = SILENT; i < HOSTS; ++i)
-                if (requests(i) < start[size_t(i)] + 2)
-                    return false;
-            return true;
-        };
-        while (!healthyAnswered() && std::chrono::steady_clock::now() < deadline)
-            wxMilliSleep(1);
+        // The exchanges themselves run on real sockets: only they are waited for, and briefly.
+        FastSyncTest::WaitUntil(
+            [&]
+            {
+                for (int i = SILENT; i < HOSTS; ++i)
+                    if (requests(i) < start[size_t(i)] + 2)
+                        return false;
+                return true;
+            },
+            std::chrono::seconds(2));
     }
     for (int i = SILENT; i < HOSTS; ++i)
         EXPECT_GE(requests(i), before[size_t(i)] + 10) << "healthy host " << i;
