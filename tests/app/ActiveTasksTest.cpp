@@ -177,10 +177,20 @@ TEST_F(ActiveTasksTest, CardsAppearHideAndComeBackWithTheirActiveTask)
             handles.back().push_back(panel->GetTaskInstance());
             shown.back().push_back(panel->IsShown());
         }
-        // Running until some task has left or arrived.
-        const std::vector<std::string> names = m_sim->GetResultNames(0);
+        // Running until some card of this round has left with its task: an arrival alone changes none of them.
+        const std::vector<PXCTASKINSTANCE>& roundHandles = handles.back();
         m_sim->SetFrozen(false);
-        PumpUntil([&] { return m_sim->GetResultNames(0) != names; }, 20s);
+        PumpUntil(
+            [&]
+            {
+                std::vector<PXCTASKINSTANCE> now;
+                for (CWidgetActiveTask* card : m_widget->GetPanels())
+                    now.push_back(card->GetTaskInstance());
+                return std::any_of(roundHandles.begin(), roundHandles.end(),
+                                   [&](PXCTASKINSTANCE h)
+                                   { return std::find(now.begin(), now.end(), h) == now.end(); });
+            },
+            20s);
     }
     // Some card of the first round changed its visibility later, or left with its task.
     int changed = 0;

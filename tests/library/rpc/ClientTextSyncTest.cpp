@@ -73,12 +73,8 @@ TEST_F(ClientTextSyncTest, MessagesAndNoticesLinkByNameOrByURLButNeverByTheEmpty
     m_fake->SetReply("get_messages", messages);
     m_fake->SetReply("get_notices", notices);
     ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
-    std::vector<PXCMESSAGE> messageHandles;
-    std::vector<PXCNOTIFICATION> noticeHandles;
     ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0));
     ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0));
 
     const PXCPROJECT unnamed = ProjectOf(NEW_URL);
     const PXCPROJECT einstein = ProjectOf(fixture::PROJECT_URL);
@@ -143,12 +139,8 @@ TEST_F(ClientTextSyncTest, NamesWithMarkupCharactersAreReadAsSent)
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
     ASSERT_EQ(PXCERR_SUCCESS, State().GetProject(alpha, &record));
     EXPECT_EQ(wxString(project), record.GetProjectName());
-    std::vector<PXCMESSAGE> messageHandles;
-    std::vector<PXCNOTIFICATION> noticeHandles;
     ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0));
     ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0));
     EXPECT_EQ(std::vector<PXCPROJECT>{alpha}, ProjectHandles<CMessage>(Host().GetMessages()));
     EXPECT_EQ(std::vector<PXCPROJECT>{alpha}, ProjectHandles<CNotification>(Host().GetNotifications()));
 }

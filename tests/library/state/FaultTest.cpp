@@ -217,20 +217,25 @@ TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
             peer.SetSilent(i, true);
         before[size_t(i)] = requests(i);
     }
-    // Thirty passes while the silent hosts hold their exchanges, each waiting for the healthy hosts' two.
-    for (int pass = 1; pass <= 30; ++pass)
+    // Thirty passes while the silent hosts hold their exchanges, each giving the healthy hosts' two a moment. A
+    // pass whose jobs found the previous ones still running (a slow, sanitized build) asks nothing new, so the
+    // wait is short rather than for a request that no pass will make.
+    for (int pass = 0; pass < 30; ++pass)
     {
+        std::vector<int> start(HOSTS);
+        for (int i = SILENT; i < HOSTS; ++i)
+            start[size_t(i)] = requests(i);
         ASSERT_TRUE(FastSyncTest::Pass());
-        const bool healthyAnswered = FastSyncTest::WaitUntil(
+        // The exchanges themselves run on real sockets: only they are waited for, and briefly.
+        FastSyncTest::WaitUntil(
             [&]
             {
                 for (int i = SILENT; i < HOSTS; ++i)
-                    if (requests(i) < before[size_t(i)] + 2 * pass)
+                    if (requests(i) < start[size_t(i)] + 2)
                         return false;
                 return true;
-            });
-        if (!healthyAnswered)
-            break;
+            },
+            std::chrono::seconds(2));
     }
     for (int i = SILENT; i < HOSTS; ++i)
         EXPECT_GE(requests(i), before[size_t(i)] + 10) << "healthy host " << i;

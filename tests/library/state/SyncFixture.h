@@ -159,9 +159,10 @@ public:
     static CStateManager& Manager() { return *CPXCClient::GetStateManager(); }
 
     // Patience that only ends a failing test: the scheduler looks at a driven clock every millisecond.
-    static bool WaitUntil(const std::function<bool()>& done)
+    static bool WaitUntil(const std::function<bool()>& done,
+                          std::chrono::milliseconds patience = std::chrono::seconds(20))
     {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         while (!done())
         {
             if (std::chrono::steady_clock::now() >= deadline)
