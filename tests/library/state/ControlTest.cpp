@@ -105,7 +105,7 @@ TEST_F(SyncTest, ARequestToAHostThatIsNotConnectedSendsNothing)
     ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
-    CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
+    CClientState::FindHost(m_host)->SetDisconnectedIfConnected(wxEmptyString);
     EXPECT_EQ(PXCERR_NOT_CONNECTED, State().SetRunMode(m_host, PXCRUNMODE_NEVER));
     EXPECT_EQ(PXCERR_NOT_CONNECTED, State().AbortTaskInstance(instances[0]));
     EXPECT_EQ(0u, Requests("set_run_mode") + Requests("abort_result"));
