@@ -7,7 +7,7 @@
 #include <wx/textctrl.h>
 
 #include "app/ClientPage.h"
-#include "app/Connections.h"
+#include "app/base/Connections.h"
 #include "app/Interface.h"
 #include "dialogs/DlgConnection.h"
 #include "library/client/ClientState.h"
