@@ -67,7 +67,17 @@ protected:
                 ClickButton(*connection.FindWindow(wxID_OK));
             }));
         wxCommandEvent select(wxEVT_MENU, wxID_NEW);
+        m_filling = true;
         m_window->HandleWindowEvent(select);
+        m_filling = false;
+    }
+
+    size_t HostTabCount() const
+    {
+        size_t count = 0;
+        for (size_t page = 0; page < m_window->GetNotebook()->GetPageCount(); ++page)
+            count += dynamic_cast<CClientPage*>(m_window->GetNotebook()->GetPage(page)) ? 1 : 0;
+        return count;
     }
 
     bool IsConnected(PXCHOST host) const
@@ -81,6 +91,18 @@ protected:
     CRealCoreClient m_second{CRealCoreClient::ELayout::Empty, "second-password"};
     CInterface* m_window = nullptr;
     PXCHOST m_firstHost = nullptr;
+    bool m_filling = false; // while NewConnection fills in its dialog
+    // Any other dialog would wait for an answer (a failure's question, the dialog after a refused password):
+    // it is declined, and the test's checks tell what went wrong.
+    CModalDialogHook m_declineOthers{[this](wxDialog& dialog)
+                                     {
+                                         if (m_filling)
+                                             return static_cast<int>(wxID_NONE);
+                                         return dynamic_cast<wxMessageDialogBase*>(&dialog)
+                                                    ? static_cast<int>(wxID_NO)
+                                                    : static_cast<int>(wxID_CANCEL);
+                                     }};
+};
 };
 
 // Another port of this computer, by another of its names, is another host beside the first; the first
@@ -96,7 +118,7 @@ TEST_F(HostConnectionsInteropTest, EachConnectionIsItsOwnHost)
         },
         PATIENCE));
     const PXCHOST second = CPXCClient::GetClientState()->FindHostByConnection("localhost", m_second.Port());
-    EXPECT_EQ(3u, m_window->GetNotebook()->GetPageCount());
+    EXPECT_EQ(2u, HostTabCount());
     EXPECT_TRUE(IsConnected(m_firstHost));
     EXPECT_EQ(m_first.Port(), CPXCClient::GetClientState()->GetConnectionPort(m_firstHost));
     const wxString secondSaved = FindSavedConnection(GetLocalShortHostName(), m_second.Port());
@@ -107,7 +129,7 @@ TEST_F(HostConnectionsInteropTest, EachConnectionIsItsOwnHost)
     {
         NewConnection(name, "wrong-password", m_first.Port());
         PumpPending();
-        EXPECT_EQ(3u, m_window->GetNotebook()->GetPageCount()) << name;
+        EXPECT_EQ(2u, HostTabCount()) << name;
         EXPECT_EQ(m_window->FindHostPage(m_firstHost), m_window->GetNotebook()->GetSelection()) << name;
         EXPECT_TRUE(IsConnected(m_firstHost)) << name;
         EXPECT_TRUE(IsConnected(second)) << name;
@@ -122,9 +144,8 @@ TEST_F(HostConnectionsInteropTest, EachConnectionIsItsOwnHost)
     m_second.Stop();
     ASSERT_TRUE(WaitForHostTabImage(*m_window, "127.0.0.1", TabImage::Connected));
     auto* secondPage = static_cast<CClientPage*>(m_window->GetNotebook()->GetPage(m_window->FindHostPage(second)));
-    ASSERT_TRUE(PumpUntil([&] { return !IsConnected(second); }, PATIENCE));
-    PumpPending();
-    EXPECT_TRUE(secondPage->GetConnectionLine()->IsShown());
+    ASSERT_TRUE(PumpUntil([&] { return secondPage->GetConnectionLine()->IsShown(); }, PATIENCE));
+    EXPECT_FALSE(IsConnected(second));
     EXPECT_TRUE(secondPage->GetConnectionLine()->GetLabel().StartsWith("Disconnected"))
         << secondPage->GetConnectionLine()->GetLabel();
     EXPECT_FALSE(secondPage->GetStatus()->IsEnabled());
