@@ -79,6 +79,7 @@ TEST_F(ClientStateTest, AddHostMatchesTheConnection)
     EXPECT_EQ(first, third);
 
     // Every name of this computer is one connection per port.
+    State().DetectLocalHostNames();
     PXCHOST local = nullptr;
     ASSERT_EQ(PXCERR_SUCCESS, Add("localhost", 31416, &local));
     for (const char* name : {"127.0.0.1", "LOCALHOST", "localhost.localdomain"})
@@ -98,15 +99,20 @@ TEST_F(ClientStateTest, AddHostMatchesTheConnection)
 // A password nobody has tried yet never replaces that of a connection that works.
 TEST_F(ClientStateTest, AddHostLeavesAConnectedHostAlone)
 {
+    // Port 0: the background connect fails at once and leaves the host to the test.
     PXCHOST host = nullptr;
-    ASSERT_EQ(PXCERR_SUCCESS, Add("beta", 31416, &host));
+    ASSERT_EQ(PXCERR_SUCCESS, Add("beta", 0, &host));
+    auto failed = [&] { return CClientState::FindHost(host)->GetConnectionState() == HOST_STATE_CONNECTIONFAILURE; };
+    for (int waited = 0; !failed() && waited < 10000; waited += 10)
+        wxMilliSleep(10);
+    ASSERT_TRUE(failed());
     CClientState::FindHost(host)->SetConnectionState(HOST_STATE_CONNECTED, wxEVT_PXC_HOST_CONNECTED);
     CEventRecorder requests;
     Events().Register(&requests, wxEVT_PXC_HOST_CONNECTREQUEST);
 
     wxString wrong = "wrong";
     PXCHOST again = nullptr;
-    ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("BETA", wrong, 31416, false, &again));
+    ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("BETA", wrong, 0, false, &again));
     EXPECT_EQ(host, again);
     EXPECT_TRUE(requests.Drain().empty());
     wxString name, password;
