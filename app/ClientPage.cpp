@@ -1,7 +1,11 @@
 #include "app/ClientPage.h"
 
+#include <initializer_list>
+
+#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 
 #include "widgets/WidgetActiveTasks.h"
 #include "widgets/WidgetActiveTransfers.h"
@@ -43,6 +47,10 @@ void CClientPage::CreateControls()
     SetAutoLayout(false);
 
     sizer->Add(2, 2);
+    m_connectionLine = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_connectionLine->SetFont(m_connectionLine->GetFont().Bold());
+    m_connectionLine->Hide();
+    sizer->Add(m_connectionLine, 0, wxEXPAND | wxALL, 3);
     m_status = AddWidget(new CWidgetStatus(this, m_host));
     m_news = AddWidget(new CWidgetNews(this, m_host));
     m_activeTasks = AddWidget(new CWidgetActiveTasks(this, m_host));
@@ -52,6 +60,30 @@ void CClientPage::CreateControls()
     m_eventLog = AddWidget(new CWidgetEventLog(this, m_host));
     sizer->Add(2, 2);
     wxLogTrace("Function Start/End", "CClientPage::CreateControls - Function End");
+}
+
+void CClientPage::ShowDisconnected(const wxDateTime& lastSeen)
+{
+    m_connectionLine->SetLabel(wxString::Format(_("Disconnected \u2014 last seen %s"), lastSeen.Format("%H:%M")));
+    m_connectionLine->Show();
+    m_activeTasks->ShowLastKnown(true);
+    EnableWidgets(false);
+    FitWidgets();
+}
+
+void CClientPage::ShowConnected()
+{
+    m_connectionLine->Hide();
+    m_activeTasks->ShowLastKnown(false);
+    EnableWidgets(true);
+    FitWidgets();
+}
+
+void CClientPage::EnableWidgets(bool enable)
+{
+    for (wxWindow* widget : std::initializer_list<wxWindow*>{m_status, m_news, m_activeTasks, m_activeTransfers,
+                                                             m_projects, m_usage, m_eventLog})
+        widget->Enable(enable);
 }
 
 template <class Widget> Widget* CClientPage::AddWidget(Widget* widget)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <wx/datetime.h>
 #include <wx/scrolwin.h>
 
 #include "library/client/PXCTypes.h"
 
+class wxStaticText;
 class CWidgetActiveTasks;
 class CWidgetActiveTransfers;
 class CWidgetEventLog;
@@ -21,6 +23,12 @@ public:
     CClientPage(wxWindow* parent, PXCHOST host);
 
     PXCHOST GetHost() const { return m_host; }
+    // Disconnected, the page says since when above widgets that show the last known state, greyed and
+    // disabled; connected again, they come back to life.
+    void ShowDisconnected(const wxDateTime& lastSeen);
+    void ShowConnected();
+    // The line above the widgets; hidden while the host is connected.
+    wxStaticText* GetConnectionLine() const { return m_connectionLine; }
 
     CWidgetActiveTasks* GetActiveTasks() const { return m_activeTasks; }
     CWidgetActiveTransfers* GetActiveTransfers() const { return m_activeTransfers; }
@@ -37,7 +45,10 @@ private:
     void OnSize(wxSizeEvent& event);
     void FitWidgets();
 
+    void EnableWidgets(bool enable);
+
     PXCHOST m_host;
+    wxStaticText* m_connectionLine = nullptr;
     CWidgetActiveTasks* m_activeTasks = nullptr;
     CWidgetActiveTransfers* m_activeTransfers = nullptr;
     CWidgetEventLog* m_eventLog = nullptr;

@@ -24,6 +24,7 @@
 #include "app/base/WindowGeometry.h"
 #include "dialogs/DlgConnection.h"
 #include "library/client/ClientState.h"
+#include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"
 #include "library/events/EventTypes.h"
@@ -162,6 +163,12 @@ int CInterface::FindHostPage(PXCHOST host) const
     return wxNOT_FOUND;
 }
 
+CClientPage* CInterface::FindClientPage(PXCHOST host) const
+{
+    const int page = FindHostPage(host);
+    return page == wxNOT_FOUND ? nullptr : static_cast<CClientPage*>(m_notebook->GetPage(page));
+}
+
 void CInterface::OnInit(wxCommandEvent&)
 {
     wxLogTrace("Function Start/End", "CInterface::OnInit - Function Begin");
@@ -198,7 +205,7 @@ void CInterface::ConnectSavedHosts(const wxArrayString& savedHosts)
         wxString password, port;
         long connectOnStartup = 0;
         if (LoadConnection(host, password, port, connectOnStartup) && connectOnStartup != 0)
-            ConnectHost(host, password, ParsePortNumber(port));
+            ConnectHost(GetSavedConnectionHost(host), password, ParsePortNumber(port));
     }
 }
 
@@ -229,11 +236,46 @@ void CInterface::AskToConnectLocalHost()
 
 bool CInterface::GetHostName(const CPXCHostEvent& event, wxString& name) const
 {
-    CPXCHost record;
-    if (CPXCClient::GetClientState()->GetHost(event.GetHostHandle(), &record) != PXCERR_SUCCESS)
-        return false;
-    name = record.GetDomainName();
-    return true;
+    // The connection's own name: the one the client reports may be another, under which neither the saved
+    // connection nor the retry would find it.
+    name = CPXCClient::GetClientState()->GetConnectionName(event.GetHostHandle());
+    return !name.empty();
+}
+
+wxString CInterface::GetTabLabel(PXCHOST host) const
+{
+    const CClientState* state = CPXCClient::GetClientState();
+    const wxString name = state->GetConnectionName(host);
+    const int32_t port = state->GetConnectionPort(host);
+    std::vector<PXCHOST> hosts;
+    state->EnumerateHosts(hosts);
+    for (PXCHOST other : hosts)
+    {
+        if (other != host && state->FindHostByConnection(name, state->GetConnectionPort(other)) == other)
+            return wxString::Format("%s:%d", name, port);
+    }
+    return name;
+}
+
+wxString CInterface::FindSavedHost(PXCHOST host) const
+{
+    const CClientState* state = CPXCClient::GetClientState();
+    return FindSavedConnection(state->GetConnectionName(host), state->GetConnectionPort(host));
+}
+
+void CInterface::ReconnectOnce(PXCHOST host, const wxString& name)
+{
+    if (!m_reconnected.insert(host).second)
+        return;
+    wxString password, port;
+    long flag = 0;
+    const wxString saved = FindSavedHost(host);
+    if (saved.empty() || !LoadConnection(saved, password, port, flag))
+    {
+        wxLogMessage("%s has no saved password to connect again with.", name);
+        return;
+    }
+    ConnectHost(name, password, ParsePortNumber(port));
 }
 
 bool CInterface::ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name)
@@ -253,7 +295,12 @@ void CInterface::OpenConnectionDialog(const wxString& hostName, const wxString& 
     dialog.SetHostName(hostName);
     dialog.SetNote(note);
     dialog.TransferDataToWindow();
-    dialog.ShowModal();
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    // A connection that already works opens nothing new: its tab comes to the front.
+    const int page = FindHostPage(dialog.GetConnectedHost());
+    if (page != wxNOT_FOUND)
+        m_notebook->SetSelection(page);
 }
 
 wxString CInterface::ReportConnectFailure(const CPXCHostEvent& event, const wxString& name)
@@ -261,9 +308,8 @@ wxString CInterface::ReportConnectFailure(const CPXCHostEvent& event, const wxSt
     PXCERRCODE result = PXCERR_SUCCESS;
     int systemError = 0;
     CPXCClient::GetClientState()->GetLastConnectResult(event.GetHostHandle(), &result, &systemError);
-    wxString password, port;
-    long flag = 0;
-    LoadConnection(name, password, port, flag);
+    const wxString port =
+        wxString::Format("%d", CPXCClient::GetClientState()->GetConnectionPort(event.GetHostHandle()));
     const wxString why = DescribeConnectFailure(name, port, result, systemError);
     wxLogMessage("Could not connect to %s (result %d, system error %d): %s", name, result, systemError, why);
     SetHostPageStatus(event.GetHostHandle(), why);
@@ -293,29 +339,31 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
     }
     wxSingleChoiceDialog choice(this, _("Which connection should Paxmere-Kestrin forget? Its saved password goes too."),
                                 _("Paxmere-Kestrin - Forget Connection"), saved);
-    const int selected = m_notebook->GetSelection();
-    if (selected > 0)
+    const auto* selected = dynamic_cast<const CClientPage*>(m_notebook->GetCurrentPage());
+    if (selected)
     {
-        const int index = saved.Index(m_notebook->GetPageText(selected), false);
+        const int index = saved.Index(FindSavedHost(selected->GetHost()), false);
         if (index != wxNOT_FOUND)
             choice.SetSelection(index);
     }
     if (choice.ShowModal() != wxID_OK || choice.GetSelection() < 0)
         return;
-    const wxString host = saved[choice.GetSelection()];
-    ForgetConnection(host);
-    wxLogMessage("Forgot the saved connection to %s.", host);
+    const wxString savedName = saved[choice.GetSelection()];
+    const wxString host = GetSavedConnectionHost(savedName);
+    wxString password, port;
+    long flag = 0;
+    LoadConnection(savedName, password, port, flag);
+    ForgetConnection(savedName);
+    wxLogMessage("Forgot the saved connection to %s.", savedName);
 
     // The library keeps a connected host until the program ends; the tab of any other goes now.
-    for (size_t page = m_notebook->GetPageCount(); page-- > 1;)
-    {
-        const auto* clientPage = dynamic_cast<const CClientPage*>(m_notebook->GetPage(page));
-        CPXCHost record;
-        if (clientPage && m_notebook->GetPageText(page).IsSameAs(host, false) &&
-            CPXCClient::GetClientState()->GetHost(clientPage->GetHost(), &record) == PXCERR_SUCCESS &&
-            record.GetConnectionState() != HOST_STATE_CONNECTED)
-            m_notebook->DeletePage(page);
-    }
+    CClientState* state = CPXCClient::GetClientState();
+    const PXCHOST forgotten = state->FindHostByConnection(host, ParsePortNumber(port));
+    const int page = FindHostPage(forgotten);
+    CPXCHost record;
+    if (page != wxNOT_FOUND && state->GetHost(forgotten, &record) == PXCERR_SUCCESS &&
+        record.GetConnectionState() != HOST_STATE_CONNECTED)
+        m_notebook->DeletePage(page);
 }
 
 void CInterface::OnExit(wxCommandEvent&)
@@ -362,7 +410,7 @@ void CInterface::OnHostAdd(CPXCHostEvent& event)
     wxString name;
     if (!GetHostName(event, name) || FindHostPage(event.GetHostHandle()) != wxNOT_FOUND)
         return;
-    m_notebook->AddPage(new CClientPage(m_notebook, event.GetHostHandle()), name, true,
+    m_notebook->AddPage(new CClientPage(m_notebook, event.GetHostHandle()), GetTabLabel(event.GetHostHandle()), true,
                         GetTabImage(TabImage::HostAdded));
 }
 
@@ -379,8 +427,11 @@ void CInterface::OnHostConnecting(CPXCHostEvent& event)
 void CInterface::OnHostConnected(CPXCHostEvent& event)
 {
     wxString name;
-    if (ShowHostState(event, TabImage::Connected, name))
-        wxLogMessage("Connected to %s.", name);
+    if (!ShowHostState(event, TabImage::Connected, name))
+        return;
+    wxLogMessage("Connected to %s.", name);
+    if (CClientPage* page = FindClientPage(event.GetHostHandle()))
+        page->ShowConnected();
 }
 
 void CInterface::OnHostDisconnected(CPXCHostEvent& event)
@@ -388,8 +439,18 @@ void CInterface::OnHostDisconnected(CPXCHostEvent& event)
     wxString name;
     if (!ShowHostState(event, TabImage::Disconnected, name))
         return;
-    wxLogMessage("Disconnected from %s.", name);
-    SetHostPageStatus(event.GetHostHandle(), _("The core client closed the connection or stopped answering."));
+    if (CClientPage* page = FindClientPage(event.GetHostHandle()))
+        page->ShowDisconnected(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
+    const wxString reason = CPXCClient::GetClientState()->GetDisconnectReason(event.GetHostHandle());
+    if (reason.empty())
+    {
+        wxLogMessage("Disconnected from %s.", name);
+        SetHostPageStatus(event.GetHostHandle(), _("The core client closed the connection or stopped answering."));
+        return;
+    }
+    wxLogMessage("Disconnected from %s: its replies were out of step (%s). Connecting again.", name, reason);
+    SetHostPageStatus(event.GetHostHandle(), _("The core client's replies were out of step; Paxmere connects again."));
+    ReconnectOnce(event.GetHostHandle(), name);
 }
 
 void CInterface::OnHostConnectionFailure(CPXCHostEvent& event)

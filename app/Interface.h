@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <set>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -40,14 +41,23 @@ public:
     int GetTabImage(TabImage image) const { return m_tabImages[static_cast<size_t>(image)]; }
     // The notebook page index of the host's tab, or wxNOT_FOUND.
     int FindHostPage(PXCHOST host) const;
+    // The host's page, or null.
+    CClientPage* FindClientPage(PXCHOST host) const;
 
 private:
     void CreateMenus();
     void CreateNotebook();
     void ConnectSavedHosts(const wxArrayString& savedHosts);
     void AskToConnectLocalHost();
-    // The host's name, or false when the host is gone.
+    // The name the host was connected by, or false when the host is gone.
     bool GetHostName(const CPXCHostEvent& event, wxString& name) const;
+    // The connection's name, with its port when another connection has the same name.
+    wxString GetTabLabel(PXCHOST host) const;
+    // The saved connection's name for the host, or empty.
+    wxString FindSavedHost(PXCHOST host) const;
+    // A host whose connection the library closed for replies out of step connects again, once, with its saved
+    // password.
+    void ReconnectOnce(PXCHOST host, const wxString& name);
     // Gives the host's tab the picture; false when the host is gone.
     bool ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name);
     void OpenConnectionDialog(const wxString& hostName, const wxString& note);
@@ -77,6 +87,7 @@ private:
     std::array<int, 7> m_tabImages{};
     CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
+    std::set<PXCHOST> m_reconnected;               // hosts connected again after replies out of step
 
     wxDECLARE_EVENT_TABLE();
 };

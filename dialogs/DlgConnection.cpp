@@ -15,6 +15,7 @@
 #include "app/base/GuiServices.h"
 #include "app/base/LocalPasswordFile.h"
 #include "library/client/ClientState.h"
+#include "library/client/PXCHost.h"
 #include "library/client/PXCClient.h"
 
 namespace
@@ -242,9 +243,21 @@ void CDlgConnection::OnOK(wxCommandEvent&)
         m_portCtrl->SelectAll();
         return;
     }
-    if (CPXCClient::GetClientState()->IsLocalHost(hostName))
+    CClientState* state = CPXCClient::GetClientState();
+    if (state->IsLocalHost(hostName))
         hostName = GetLocalShortHostName();
 
+    // A working connection is neither dropped nor saved over with a password nobody has tried.
+    const PXCHOST existing = state->FindHostByConnection(hostName, static_cast<int32_t>(port));
+    CPXCHost record;
+    if (existing && state->GetHost(existing, &record) == PXCERR_SUCCESS &&
+        record.GetConnectionState() == HOST_STATE_CONNECTED)
+    {
+        wxLogMessage("%s on port %ld is connected already; its connection stays as it is.", hostName, port);
+        m_connectedHost = existing;
+        EndModal(wxID_OK);
+        return;
+    }
     if (SaveConnection(hostName, m_password, m_port, m_connectOnStartup))
         ConnectHost(hostName, m_password, port);
     else

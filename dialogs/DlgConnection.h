@@ -2,6 +2,8 @@
 
 #include <wx/dialog.h>
 
+#include "library/client/PXCTypes.h"
+
 class wxActivateEvent;
 class wxCheckBox;
 class wxCommandEvent;
@@ -29,6 +31,9 @@ public:
 
     // Also fills in the details of the host name it shows.
     bool TransferDataToWindow() override;
+
+    // After OK: the host that was connected already by the connection entered, else null.
+    PXCHOST GetConnectedHost() const { return m_connectedHost; }
 
     wxTextCtrl* GetHostNameCtrl() const { return m_hostNameCtrl; }
     wxTextCtrl* GetPasswordCtrl() const { return m_passwordCtrl; }
@@ -64,6 +69,7 @@ private:
     wxString m_shownNote;
     wxString m_localSavedName; // the name this computer's saved connection was found under
 
+    PXCHOST m_connectedHost = nullptr;
     wxString m_hostName;
     wxString m_password;
     wxString m_port;

@@ -178,7 +178,8 @@ void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
     m_progress->SetValue(record.GetFractionDone());
     m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
     m_deadline->SetValue(record.GetReportDeadline());
-    Relabel(m_status, FormatTaskInstanceStatus(record, context));
+    const wxString status = FormatTaskInstanceStatus(record, context);
+    Relabel(m_status, m_lastKnown ? wxString::Format(_("Last seen: %s"), status) : status);
     const wxColour colour = m_failed ? FAILED_COLOUR : GetForegroundColour();
     if (m_status->GetForegroundColour() != colour)
         m_status->SetForegroundColour(colour);
@@ -276,6 +277,20 @@ void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
     UpdateButtonBar(record);
     if (IsExpanded())
         UpdateBody(record);
+}
+
+wxString CWidgetActiveTask::GetStatusText() const
+{
+    return m_status ? m_status->GetLabel() : wxString();
+}
+
+void CWidgetActiveTask::ShowLastKnown(bool lastKnown)
+{
+    if (m_lastKnown == lastKnown)
+        return;
+    m_lastKnown = lastKnown;
+    if (m_status && IsExpanded())
+        UpdateBody(Record(m_taskInstance));
 }
 
 template <class Modal> void CWidgetActiveTask::RunModal(Modal modal)

@@ -28,6 +28,10 @@ public:
     void Retire() { m_retirement.Retire(); }
 
     bool SendIdleEvents(wxIdleEvent& event) override;
+    // The status line of the expanded card; empty until it was first expanded.
+    wxString GetStatusText() const;
+    // While the host is disconnected the card shows the task's last known state as such.
+    void ShowLastKnown(bool lastKnown);
 
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;
@@ -85,6 +89,7 @@ private:
     CWidgetDeadline* m_deadline = nullptr;
     wxStaticText* m_status = nullptr;
     bool m_failed = false;
+    bool m_lastKnown = false;
     CCardRetirement m_retirement{*this};
     CLibrarySubscription m_subscription;
 

@@ -91,6 +91,12 @@ void CWidgetActiveTasks::OnLayoutChanged(wxCommandEvent&)
     m_cards.RequestLayout();
 }
 
+void CWidgetActiveTasks::ShowLastKnown(bool lastKnown)
+{
+    for (CWidgetActiveTask* card : m_cards.GetCards())
+        card->ShowLastKnown(lastKnown);
+}
+
 void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
 {
     std::vector<PXCTASKINSTANCE> taskInstances;

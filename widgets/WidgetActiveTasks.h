@@ -22,6 +22,8 @@ public:
 
     // The cards in their order on the page.
     const std::vector<CWidgetActiveTask*>& GetPanels() const { return m_cards.GetCards(); }
+    // While the host is disconnected every card shows its task's last known state as such.
+    void ShowLastKnown(bool lastKnown);
 
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;

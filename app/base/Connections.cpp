@@ -37,11 +37,46 @@ bool LoadConnection(const wxString& host, wxString& password, wxString& port, lo
 bool SaveConnection(const wxString& host, const wxString& password, const wxString& port, bool connectOnStartup)
 {
     CConfigManager* config = CGuiServices::Get().GetConfigManager();
-    const bool savedPassword = config->SetConfigPassword(CONNECTIONS_GROUP, host, "Password", password);
-    const bool savedPort = config->SetConfigValue(CONNECTIONS_GROUP, host, "Port", port);
+    const long portNumber = ParsePortNumber(port);
+    wxString group = FindSavedConnection(host, portNumber);
+    bool savedHost = true;
+    if (group.empty() && GetSavedConnections().Index(host, false) != wxNOT_FOUND)
+    {
+        // The name holds a connection on another port, which stays.
+        group = wxString::Format("%s:%ld", host, portNumber);
+        savedHost = config->SetConfigValue(CONNECTIONS_GROUP, group, "Host", host);
+    }
+    else if (group.empty())
+    {
+        group = host;
+    }
+    const bool savedPassword = config->SetConfigPassword(CONNECTIONS_GROUP, group, "Password", password);
+    const bool savedPort = config->SetConfigValue(CONNECTIONS_GROUP, group, "Port", port);
     const bool savedFlag =
-        config->SetConfigValue(CONNECTIONS_GROUP, host, "ConnectOnStartup", connectOnStartup ? 1L : 0L);
-    return savedPassword && savedPort && savedFlag;
+        config->SetConfigValue(CONNECTIONS_GROUP, group, "ConnectOnStartup", connectOnStartup ? 1L : 0L);
+    return savedHost && savedPassword && savedPort && savedFlag;
+}
+
+wxString FindSavedConnection(const wxString& host, long port)
+{
+    CConfigManager* config = CGuiServices::Get().GetConfigManager();
+    for (const wxString& group : GetSavedConnections())
+    {
+        wxString savedPort;
+        if (GetSavedConnectionHost(group).IsSameAs(host, false) &&
+            config->GetConfigValue(CONNECTIONS_GROUP, group, "Port", wxString::Format("%ld", DEFAULT_PORT),
+                                   savedPort) &&
+            ParsePortNumber(savedPort) == port)
+            return group;
+    }
+    return wxString();
+}
+
+wxString GetSavedConnectionHost(const wxString& savedName)
+{
+    wxString host;
+    CGuiServices::Get().GetConfigManager()->GetConfigValue(CONNECTIONS_GROUP, savedName, "Host", savedName, host);
+    return host;
 }
 
 bool ForgetConnection(const wxString& host)

@@ -3,7 +3,9 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-// Saved connections live in the settings group "Connections", one subgroup per host name.
+// Saved connections live in the settings group "Connections", one subgroup per connection: named by the host
+// name, or by "name:port" (with an entry "Host") when the name already holds a connection on another port. The
+// functions below that take `host` take such a subgroup name.
 
 // The core client's GUI RPC port unless it was told otherwise.
 constexpr long DEFAULT_PORT = 31416;
@@ -12,8 +14,13 @@ constexpr const char* PXC_LOCAL_PORT_VARIABLE = "PXC_BOINC_GUI_RPC_PORT";
 
 // true only when "Password", "Port" and "ConnectOnStartup" all exist; missing ones read as "", "31416" and 0.
 bool LoadConnection(const wxString& host, wxString& password, wxString& port, long& connectOnStartup);
-// true only when all three writes succeed; all three are attempted.
+// Saves the connection to the host name on the port, under the subgroup that already holds it or a new one;
+// true only when all writes succeed; all are attempted.
 bool SaveConnection(const wxString& host, const wxString& password, const wxString& port, bool connectOnStartup);
+// The subgroup that holds the connection to the host name on the port, or empty.
+wxString FindSavedConnection(const wxString& host, long port);
+// The host name a saved connection connects to.
+wxString GetSavedConnectionHost(const wxString& savedName);
 // Removes the saved connection; true when there was one.
 bool ForgetConnection(const wxString& host);
 // The saved host names, in the store's order.

@@ -1,5 +1,7 @@
 #include "app/base/WindowGeometry.h"
 
+#include <algorithm>
+
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
@@ -13,7 +15,11 @@ constexpr int SCREEN_MARGIN = 30;
 
 wxRect ClampToScreen(const wxRect& geometry, const wxSize& screen)
 {
+    // A window larger than the screen shrinks to it: at a negative position its title bar, by which the user
+    // would move it, is out of reach.
     wxRect result = geometry;
+    result.width = std::min(result.width, screen.x - 2 * SCREEN_MARGIN);
+    result.height = std::min(result.height, screen.y - 2 * SCREEN_MARGIN);
     if (result.x < 0)
         result.x = SCREEN_MARGIN;
     if (result.y < 0)
@@ -38,6 +44,9 @@ wxRect LoadWindowGeometry(const wxString& group, const wxRect& defaults)
 
 void SaveWindowGeometry(const wxString& group, const wxTopLevelWindow& window)
 {
+    // A maximized window keeps the place it had before, to which it comes back next time.
+    if (window.IsMaximized() || window.IsIconized())
+        return;
     CConfigManager* config = CGuiServices::Get().GetConfigManager();
     const wxPoint position = window.GetPosition();
     // The inside: window managers differ in whether, when and how exactly they report their frame.

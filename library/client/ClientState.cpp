@@ -21,6 +21,7 @@
 #include "library/client/Task.h"
 #include "library/client/TaskInstance.h"
 #include "library/client/Transfer.h"
+#include "library/client/WipeString.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
 #include "library/events/PXCCommandEvent.h"
@@ -128,13 +129,36 @@ bool CClientState::IsLocalHost(const wxString& name) const
 bool CClientState::IsThisComputer(PXCHOST host) const
 {
     const CHost* object = FindHost(host);
-    return object && IsLocalHost(object->GetConnectionName());
+    if (!object || !IsLocalHost(object->GetConnectionName()))
+        return false;
+    // A tunnel on a local port may lead to another computer: the client must also name itself as this one.
+    CPXCHost record;
+    object->CopyTo(record);
+    return IsLocalHost(record.GetDomainName());
 }
 
 wxString CClientState::GetConnectionName(PXCHOST host) const
 {
     const CHost* object = FindHost(host);
     return object ? object->GetConnectionName() : wxString();
+}
+
+int32_t CClientState::GetConnectionPort(PXCHOST host) const
+{
+    const CHost* object = FindHost(host);
+    if (!object)
+        return -1;
+    wxString name, password;
+    int32_t port = -1;
+    object->GetConnectionParameters(name, password, port);
+    WipeString(password);
+    return port;
+}
+
+wxString CClientState::GetDisconnectReason(PXCHOST host) const
+{
+    const CHost* object = FindHost(host);
+    return object ? object->GetDisconnectReason() : wxString();
 }
 
 bool CClientState::GetLocalPassword(wxString& password) const
@@ -158,27 +182,45 @@ bool CClientState::GetLocalPassword(wxString& password) const
     return false;
 }
 
+PXCHOST CClientState::FindHostByConnection(const wxString& name, int32_t port) const
+{
+    std::vector<CObject*> hosts;
+    m_hosts.Snapshot(hosts);
+    const bool local = IsLocalHost(name);
+    for (CObject* object : hosts)
+    {
+        auto* candidate = static_cast<CHost*>(object);
+        wxString candidateName, password;
+        int32_t candidatePort = -1;
+        candidate->GetConnectionParameters(candidateName, password, candidatePort);
+        WipeString(password);
+        // Host names are not case-sensitive, and this computer answers to each of its names.
+        const bool sameName = local ? IsLocalHost(candidateName) : candidateName.IsSameAs(name, false);
+        if (sameName && candidatePort == port)
+            return ToHandle<PXCHOST>(candidate);
+    }
+    return nullptr;
+}
+
 PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32_t port, bool connect, PXCHOST* host)
 {
     if (name.empty() || port < 0 || port > 65535)
         return PXCERR_INVALID_PARAMETER;
 
-    std::vector<CObject*> hosts;
-    m_hosts.Snapshot(hosts);
-    CHost* existing = nullptr;
-    for (CObject* object : hosts)
+    CHost* target = FindHost(FindHostByConnection(name, port));
+    if (target && target->GetConnectionState() == HOST_STATE_CONNECTED)
     {
-        auto* candidate = static_cast<CHost*>(object);
-        CPXCHost record;
-        candidate->CopyTo(record);
-        if (record.GetDomainName() == name)
-            existing = candidate;
+        // A connection that works is not traded for one whose password nobody has tried yet.
+        if (connect)
+            WipeString(password);
+        if (host)
+            *host = ToHandle<PXCHOST>(target);
+        return PXCERR_SUCCESS;
     }
-
-    CHost* target = existing;
     if (target)
     {
-        target->SetConnectionParameters(name, password, port);
+        // Names of one connection are equivalent: the host keeps the one it was added by.
+        target->SetConnectionParameters(target->GetConnectionName(), password, port);
     }
     else
     {
@@ -195,9 +237,7 @@ PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32
         return PXCERR_SUCCESS;
     }
     const PXCERRCODE result = CPXCClient::GetRPCManager()->Connect(target);
-    for (auto it = password.begin(); it != password.end(); ++it)
-        *it = wxT('\0');
-    password.clear();
+    WipeString(password);
     return result;
 }
 

@@ -33,14 +33,22 @@ public:
 
     bool DetectLocalHostNames();
     bool IsLocalHost(const wxString& name) const;
-    // Whether the host was connected by a name of this computer. A remote host's own report of its name is not
-    // trusted for that: it may call itself "localhost".
+    // Whether the host was connected by a name of this computer and its client names itself as this computer: a
+    // remote client may call itself "localhost", and a tunnel on a local port may lead to another computer.
     bool IsThisComputer(PXCHOST host) const;
     // The name the host was added by; empty for a handle that is not a live host.
     wxString GetConnectionName(PXCHOST host) const;
+    // The port the host was added with; -1 for a handle that is not a live host.
+    int32_t GetConnectionPort(PXCHOST host) const;
+    // Why the library closed the host's connection itself (its replies were out of step), empty when it did not.
+    wxString GetDisconnectReason(PXCHOST host) const;
     // false when the password was read, true otherwise.
     bool GetLocalPassword(wxString& password) const;
 
+    // The host added for this connection: the same port and the same name in any letter case, or any two names
+    // of this computer; null when there is none.
+    PXCHOST FindHostByConnection(const wxString& name, int32_t port) const;
+    // Adds the host of a connection, or updates the password of the one there is unless it is connected.
     [[nodiscard]] PXCERRCODE AddHost(const wxString& name, wxString& password, int32_t port, bool connect,
                                      PXCHOST* host = nullptr);
     PXCERRCODE RegisterHost(CHost* host);

@@ -116,18 +116,27 @@ int32_t CHost::GetConnectionState() const
 void CHost::SetConnectionState(int32_t state, wxEventType event)
 {
     CObjectLocker lock(m_lock);
+    if (state == HOST_STATE_CONNECTING)
+        m_disconnectReason.clear();
     CPXCHost::SetConnectionState(state);
     FireHostEvent(event);
 }
 
-bool CHost::SetDisconnectedIfConnected()
+bool CHost::SetDisconnectedIfConnected(const wxString& reason)
 {
     CObjectLocker lock(m_lock);
     if (CPXCHost::GetConnectionState() != HOST_STATE_CONNECTED)
         return false;
+    m_disconnectReason = reason;
     CPXCHost::SetConnectionState(HOST_STATE_DISCONNECTED);
     FireHostEvent(wxEVT_PXC_HOST_DISCONNECTED);
     return true;
+}
+
+wxString CHost::GetDisconnectReason() const
+{
+    CObjectLocker lock(m_lock);
+    return m_disconnectReason;
 }
 
 void CHost::SetClientVersion(uint32_t major, uint32_t minor, uint32_t release)

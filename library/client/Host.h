@@ -15,7 +15,7 @@ class CSyncProfile;
 
 // One core client: connection parameters and state, its two connections, its status and
 // every list of its model. m_lock guards the record, the connection parameters, the
-// last connect result, the state-sync request and the sequence numbers.
+// last connect result, the disconnect reason, the state-sync request and the sequence numbers.
 class CHost : public CObject, public CPXCHost
 {
 public:
@@ -35,8 +35,11 @@ public:
     void WipePassword();
     int32_t GetConnectionState() const;
     void SetConnectionState(int32_t state, wxEventType event);
-    // Connected -> Disconnected with its event; true when the state moved.
-    bool SetDisconnectedIfConnected();
+    // Connected -> Disconnected with its event; true when the state moved. `reason` says why the library closed
+    // the connection itself, empty when the client closed it or stopped answering.
+    bool SetDisconnectedIfConnected(const wxString& reason);
+    // Why the library closed the connection last, until the next connect starts; empty when it did not.
+    wxString GetDisconnectReason() const;
     // How the last connect ended: its result code and the system's error number behind it (0 when none).
     void SetLastConnectResult(PXCERRCODE result, int systemError);
     void GetLastConnectResult(PXCERRCODE& result, int& systemError) const;
@@ -76,6 +79,7 @@ private:
 
     bool m_stateSyncRequested = false;
     wxString m_connectionName;
+    wxString m_disconnectReason;
     wxString m_password;
     int32_t m_port = -1;
     PXCERRCODE m_lastConnectResult = PXCERR_SUCCESS;

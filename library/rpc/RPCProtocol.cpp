@@ -62,7 +62,7 @@ PXCERRCODE CRPCProtocol::Perform(CHost* host, CRPCConnection& connection, CRPCPr
     }
     if (result == PXCERR_SOCKET_ERROR || result == PXCERR_NOT_CONNECTED)
     {
-        if (host->SetDisconnectedIfConnected() && !outOfStep.empty())
+        if (host->SetDisconnectedIfConnected(outOfStep) && !outOfStep.empty())
             LogOutOfStep(*host, outOfStep);
     }
 

@@ -159,7 +159,7 @@ TEST_F(DlgAddProjectTest, EachFailureSaysWhatHappenedAndTheDialogStaysOpen)
             }
 
             // The host drops its connection: the request never leaves.
-            CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
+            CClientState::FindHost(m_host)->SetDisconnectedIfConnected(wxEmptyString);
             Submit(dialog, wxString::FromUTF8(catalog[3].url), kAccountKey);
             EXPECT_TRUE(dialog.GetNoteText().Contains("is not connected")) << dialog.GetNoteText();
             EXPECT_FALSE(dialog.IsAttaching());

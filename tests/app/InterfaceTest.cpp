@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 #include "app/BOINCGUIApp.h"
@@ -32,7 +33,7 @@ namespace
 {
 using TabImage = CInterface::TabImage;
 
-TEST(WindowGeometryTest, ClampsOntoTheScreenKeepingTheSize)
+TEST(WindowGeometryTest, ClampsOntoTheScreenShrinkingWhatDoesNotFit)
 {
     const wxSize screen(1280, 800);
     const struct
@@ -45,8 +46,9 @@ TEST(WindowGeometryTest, ClampsOntoTheScreenKeepingTheSize)
         {"minimised at exit", {-32000, -32000, 300, 550}, {30, 30, 300, 550}},
         {"past the bottom", {100, 400, 300, 550}, {100, 800 - 550 - 30, 300, 550}},
         {"past the right", {1100, 50, 300, 550}, {1280 - 300 - 30, 50, 300, 550}},
-        {"taller than the screen", {100, 10, 300, 1000}, {100, 800 - 1000 - 30, 300, 1000}},
-        {"wider than the screen", {-5, 10, 2000, 300}, {1280 - 2000 - 30, 10, 2000, 300}},
+        {"taller than the screen", {100, 10, 300, 1000}, {100, 30, 300, 800 - 60}},
+        {"wider than the screen", {-5, 10, 2000, 300}, {30, 10, 1280 - 60, 300}},
+        {"maximized at exit", {0, 0, 1280, 800}, {30, 30, 1280 - 60, 800 - 60}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, ClampToScreen(c.saved, screen)) << c.name;
@@ -300,6 +302,64 @@ TEST_F(SavedHostsTest, ForgettingAFailedHostRemovesItsSettingsAndItsTab)
     EXPECT_EQ(wxArrayString(1, "kept-host"), GetSavedConnections());
     EXPECT_EQ(-1, HostTabImage(*window, "127.0.0.1"));
     EXPECT_EQ(1u, window->GetNotebook()->GetPageCount());
+}
+
+// Two saved names of this computer on one port are one client: one host, one tab, one connection.
+TEST_F(SavedHostsTest, TwoSavedNamesOfOneConnectionGiveOneTab)
+{
+    CFakeCoreClient fake;
+    WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", "fake-password", fake.Port(), true) +
+                                          SavedConnectionText("LOCALHOST", "fake-password", fake.Port(), true));
+    CModalDialogHook noDialogs(wxID_CANCEL);
+    Start();
+    CInterface* window = WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+
+    EXPECT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::Connected));
+    EXPECT_EQ(2u, window->GetNotebook()->GetPageCount());
+    std::vector<PXCHOST> hosts;
+    CPXCClient::GetClientState()->EnumerateHosts(hosts);
+    EXPECT_EQ(1u, hosts.size());
+    EXPECT_EQ(0, noDialogs.GetCount());
+}
+
+// Replies out of step end the connection; the program connects again once with the saved password. The failure
+// of that connect names the connection, not the name the client reported.
+TEST_F(SavedHostsTest, RepliesOutOfStepReconnectOnceByTheConnectionsName)
+{
+    CFakeCoreClient fake;
+    fake.SetReply("get_host_info", "<host_info>\n<domain_name>reported-name</domain_name>\n</host_info>\n");
+    WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", "fake-password", fake.Port(), true));
+    wxArrayString notes;
+    CModalDialogHook hook(
+        [&](wxDialog& dialog)
+        {
+            if (auto* connection = dynamic_cast<CDlgConnection*>(&dialog))
+                notes.push_back(connection->GetNoteText());
+            return static_cast<int>(wxID_CANCEL);
+        });
+    Start();
+    CInterface* window = WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::Connected));
+    PXCHOST host = FindAddedHost("127.0.0.1");
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->SetSyncInterval(host, PXCSYNC_HOST, 1));
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            CPXCHost record;
+            CPXCClient::GetClientState()->GetHost(host, &record);
+            return record.GetDomainName() == "reported-name";
+        },
+        std::chrono::seconds(10)));
+
+    // The client now refuses every password, so the one reconnect fails where the user can see it.
+    fake.SetReply("auth2", "<unauthorized/>\n");
+    const std::string whole = "<boinc_gui_rpc_reply>\n<cc_status/>\n</boinc_gui_rpc_reply>\n\x03";
+    fake.QueueRawReply("get_cc_status", {whole + whole});
+    ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::AuthenticationFailure, std::chrono::seconds(20)));
+    ASSERT_EQ(1u, notes.size());
+    EXPECT_TRUE(notes[0].Contains("on 127.0.0.1 did not accept the password")) << notes[0];
 }
 
 // A computer with a local core client and no saved connections.

@@ -12,6 +12,7 @@
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
 #include "library/events/EventManager.h"
+#include "library/events/EventTypes.h"
 #include "library/state/SyncProfile.h"
 #include "tests/library/EventRecorder.h"
 
@@ -55,33 +56,99 @@ protected:
     CEventRecorder m_recorder;
 };
 
-TEST_F(ClientStateTest, AddHostMatchesNamesExactly)
+// A host is its connection: a name (in any letter case, or any name of this computer) and a port.
+TEST_F(ClientStateTest, AddHostMatchesTheConnection)
 {
-    PXCHOST first = nullptr, again = nullptr, otherCase = nullptr;
+    PXCHOST first = nullptr, again = nullptr, otherCase = nullptr, otherPort = nullptr;
     ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 31416, &first));
-    ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 1043, &again));
+    ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 31416, &again));
     ASSERT_EQ(PXCERR_SUCCESS, Add("alpha", 31416, &otherCase));
+    ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 1043, &otherPort));
     EXPECT_EQ(first, again);
-    EXPECT_NE(first, otherCase);
+    EXPECT_EQ(first, otherCase);
+    EXPECT_NE(first, otherPort);
     EXPECT_EQ(2u, m_recorder.Drain().size());
 
-    wxString name, password;
-    int32_t port = 0;
-    CClientState::FindHost(first)->GetConnectionParameters(name, password, port);
-    EXPECT_EQ(1043, port);
-
-    std::vector<PXCHOST> hosts;
-    State().EnumerateHosts(hosts);
-    EXPECT_EQ((std::vector<PXCHOST>{first, otherCase}), hosts);
-
-    // Once the client reports another domain name, the connection name no longer matches.
+    // Once the client reports another domain name, the connection still finds its host.
     CPXCHost renamed;
     CClientState::FindHost(first)->CopyTo(renamed);
     renamed.SetDomainName("alpha.example.org");
     CClientState::FindHost(first)->RefreshHostInfo(renamed);
     PXCHOST third = nullptr;
     ASSERT_EQ(PXCERR_SUCCESS, Add("Alpha", 31416, &third));
-    EXPECT_NE(first, third);
+    EXPECT_EQ(first, third);
+
+    // Every name of this computer is one connection per port.
+    State().DetectLocalHostNames();
+    PXCHOST local = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Add("localhost", 31416, &local));
+    for (const char* name : {"127.0.0.1", "LOCALHOST", "localhost.localdomain"})
+    {
+        PXCHOST same = nullptr;
+        ASSERT_EQ(PXCERR_SUCCESS, Add(name, 31416, &same));
+        EXPECT_EQ(local, same) << name;
+    }
+    EXPECT_EQ(local, State().FindHostByConnection(wxGetHostName(), 31416));
+    EXPECT_EQ(nullptr, State().FindHostByConnection("127.0.0.1", 31417));
+
+    std::vector<PXCHOST> hosts;
+    State().EnumerateHosts(hosts);
+    EXPECT_EQ((std::vector<PXCHOST>{first, otherPort, local}), hosts);
+}
+
+// A password nobody has tried yet never replaces that of a connection that works.
+TEST_F(ClientStateTest, AddHostLeavesAConnectedHostAlone)
+{
+    // Port 0: the background connect fails at once and leaves the host to the test.
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Add("beta", 0, &host));
+    auto failed = [&] { return CClientState::FindHost(host)->GetConnectionState() == HOST_STATE_CONNECTIONFAILURE; };
+    for (int waited = 0; !failed() && waited < 10000; waited += 10)
+        wxMilliSleep(10);
+    ASSERT_TRUE(failed());
+    CClientState::FindHost(host)->SetConnectionState(HOST_STATE_CONNECTED, wxEVT_PXC_HOST_CONNECTED);
+    CEventRecorder requests;
+    Events().Register(&requests, wxEVT_PXC_HOST_CONNECTREQUEST);
+
+    wxString wrong = "wrong";
+    PXCHOST again = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("BETA", wrong, 0, false, &again));
+    EXPECT_EQ(host, again);
+    EXPECT_TRUE(requests.Drain().empty());
+    wxString name, password;
+    int32_t port = 0;
+    CClientState::FindHost(host)->GetConnectionParameters(name, password, port);
+    EXPECT_EQ("beta", name);
+    EXPECT_EQ("secret", password);
+    EXPECT_EQ(HOST_STATE_CONNECTED, CClientState::FindHost(host)->GetConnectionState());
+}
+
+// Only a client that calls itself by a name of this computer, reached by one, is this computer.
+TEST_F(ClientStateTest, ThisComputerIsWhatTheClientReports)
+{
+    State().DetectLocalHostNames();
+    const struct
+    {
+        const char* connection;
+        wxString reported;
+        bool expected;
+    } cases[] = {
+        {"localhost", wxGetHostName(), true},
+        {"127.0.0.1", "localhost", true},
+        {"localhost", "remote.example.org", false}, // a tunnel to another computer
+        {"remote.example.org", "localhost", false},
+    };
+    int32_t port = 2000;
+    for (const auto& c : cases)
+    {
+        PXCHOST host = nullptr;
+        ASSERT_EQ(PXCERR_SUCCESS, Add(c.connection, ++port, &host));
+        CPXCHost reported;
+        CClientState::FindHost(host)->CopyTo(reported);
+        reported.SetDomainName(c.reported);
+        CClientState::FindHost(host)->RefreshHostInfo(reported);
+        EXPECT_EQ(c.expected, State().IsThisComputer(host)) << c.connection << " / " << c.reported;
+    }
 }
 
 TEST_F(ClientStateTest, AddHostChecksItsArgumentsAndDefersTheConnect)

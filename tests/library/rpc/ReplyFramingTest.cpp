@@ -106,6 +106,8 @@ TEST_F(RPCTest, AReplyOutOfStepEndsTheConnection)
         EXPECT_TRUE(log.Text().Contains(wxS("probe out of step"))) << c.name << ": " << log.Text();
         EXPECT_TRUE(log.Text().Contains(c.why)) << c.name << ": " << log.Text();
         EXPECT_EQ(HOST_STATE_DISCONNECTED, host->GetConnectionState()) << c.name;
+        // The program reconnects a host only when the library closed its connection, and it asks for the reason.
+        EXPECT_TRUE(CPXCClient::GetClientState()->GetDisconnectReason(handle).Contains(c.why)) << c.name;
         EXPECT_TRUE(m_fake->WaitFor([&] { return m_fake->IsClosed(first + FAKE_CONTROL); })) << c.name;
 
         password = wxString::FromUTF8(m_fake->GetOptions().password); // the library wiped it
@@ -115,5 +117,6 @@ TEST_F(RPCTest, AReplyOutOfStepEndsTheConnection)
         CRPCProtocol after(wxS("probe"), wxS("CRPCProbe"));
         m_fake->SetReply("probe", "<success/>\n");
         EXPECT_EQ(PXCERR_SUCCESS, after.Execute(host, CONTROL)) << c.name;
+        EXPECT_TRUE(CPXCClient::GetClientState()->GetDisconnectReason(handle).empty()) << c.name;
     }
 }

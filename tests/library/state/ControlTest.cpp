@@ -108,7 +108,7 @@ TEST_F(SyncTest, ARequestToAHostThatIsNotConnectedSendsNothing)
     ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
-    CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
+    CClientState::FindHost(m_host)->SetDisconnectedIfConnected(wxEmptyString);
     EXPECT_EQ(PXCERR_NOT_CONNECTED, CClientExchanges::Run(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER)));
     EXPECT_EQ(PXCERR_NOT_CONNECTED, CClientExchanges::Run(CPXCCommand::AbortTaskInstance(m_host, instances[0])));
     EXPECT_EQ(0u, Requests("set_run_mode") + Requests("abort_result"));

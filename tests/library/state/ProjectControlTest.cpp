@@ -67,7 +67,7 @@ TEST_F(SyncTest, ProjectRequestsNameTheProjectAsTheClientSentIt)
     EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND, CClientExchanges::Run(CPXCCommand::UpdateProject(m_host, nullptr)));
     EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND,
               CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, reinterpret_cast<PXCPROJECT>(m_host), true)));
-    CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
+    CClientState::FindHost(m_host)->SetDisconnectedIfConnected(wxEmptyString);
     const size_t sent = Requests("project_resume");
     EXPECT_EQ(PXCERR_NOT_CONNECTED, CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, projects[0], false)));
     EXPECT_EQ(sent, Requests("project_resume"));
@@ -116,7 +116,7 @@ TEST_F(AttachTest, ARefusedAttachReportsTheClientsTextAndPollsNothing)
     }
     EXPECT_EQ(0u, Requests("project_attach_poll"));
 
-    CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
+    CClientState::FindHost(m_host)->SetDisconnectedIfConnected(wxEmptyString);
     CProjectAttachResult result;
     EXPECT_EQ(PXCERR_NOT_CONNECTED, Attach(result));
     EXPECT_EQ(2u, Requests("project_attach"));
