@@ -5,6 +5,7 @@
 
 #include <wx/object.h>
 #include <wx/string.h>
+#include <wx/thread.h>
 
 #include "library/client/ObjectList.h"
 #include "library/client/PXCTypes.h"
@@ -75,6 +76,9 @@ public:
     PXCERRCODE UpdateState(PXCHOST host);
 
     PXCERRCODE SetSyncInterval(PXCHOST host, int32_t kind, uint32_t seconds);
+    // The most messages each host keeps, the oldest leaving first (0: no limit): sets the message limit of the
+    // hosts there are and of those registered later.
+    void SetMessageLimit(uint32_t limit);
     PXCERRCODE SetRunMode(PXCHOST host, int32_t mode);
     PXCERRCODE SetNetworkMode(PXCHOST host, int32_t mode);
     PXCERRCODE AbortTaskInstance(PXCTASKINSTANCE taskInstance);
@@ -107,4 +111,6 @@ private:
     wxString m_localHostName;     // written once at start-up, before any other thread reads it
     wxString m_localFullHostName; // likewise
     CObjectList m_hosts;
+    wxCriticalSection m_limitLock; // guards m_messageLimit; held while a host is registered
+    uint32_t m_messageLimit = 0;
 };
