@@ -21,6 +21,12 @@
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
 
+namespace
+{
+// Messages of each host that the event log keeps unless the settings say otherwise; 0 there keeps every one.
+constexpr long DEFAULT_MAX_MESSAGES = 10000;
+} // namespace
+
 bool CBOINCGUIApp::OnInit()
 {
     wxLogTrace("Function Start/End", "CBOINCGUIApp::OnInit - Function Begin");
@@ -69,6 +75,9 @@ bool CBOINCGUIApp::OnInit()
     m_skinManager = new CSkinManager();
     m_client = new CPXCClient();
     CPXCClient::GetClientState()->DetectLocalHostNames();
+    long maxMessages = DEFAULT_MAX_MESSAGES;
+    m_configManager->GetConfigValue("Event Log", "", "MaxMessages", DEFAULT_MAX_MESSAGES, maxMessages);
+    CPXCClient::GetClientState()->SetMessageLimit(uint32_t(maxMessages < 0 ? DEFAULT_MAX_MESSAGES : maxMessages));
 
     m_frame = new CInterface();
     m_frame->Show();
