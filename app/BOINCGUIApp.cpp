@@ -11,6 +11,7 @@
 #include <wx/log.h>
 
 #include "app/ConfigManager.h"
+#include "app/HeapRetention.h"
 #include "app/Interface.h"
 #include "app/LogLocation.h"
 #include "app/LogManager.h"
@@ -40,6 +41,7 @@ bool CBOINCGUIApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     RaiseOpenFileLimit();
+    LimitHeapRetention();
 
     wxInitAllImageHandlers();
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
