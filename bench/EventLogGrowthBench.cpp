@@ -14,6 +14,7 @@
 
 #include <wx/init.h>
 
+#include "app/HeapRetention.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
@@ -32,7 +33,7 @@ double ResidentMB()
     long pages = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r"))
     {
-        if (std::fscanf(statm, "%*ld %ld", &pages) != 1)
+        if (std::fscanf(statm, "%*s %ld", &pages) != 1)
             pages = 0;
         std::fclose(statm);
     }
@@ -55,6 +56,7 @@ template <class Done> bool WaitUntil(Done done, std::chrono::seconds limit)
 
 int main()
 {
+    LimitHeapRetention(); // as the program starts
     wxInitializer toolkit;
     const char* rateText = std::getenv("PXC_EVENTLOG_RATE");
     const int rate = rateText ? std::atoi(rateText) : 5000;
