@@ -10,14 +10,14 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
-#include "app/ConfigManager.h"
 #include "app/HeapRetention.h"
 #include "app/Interface.h"
 #include "app/LogLocation.h"
-#include "app/LogManager.h"
 #include "app/OpenFileLimit.h"
-#include "app/SkinManager.h"
-#include "dialogs/NotificationManager.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/LogManager.h"
+#include "app/base/NotificationManager.h"
+#include "app/base/SkinManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"

@@ -6,7 +6,7 @@
 #include <wx/arrstr.h>
 #include <wx/frame.h>
 
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 

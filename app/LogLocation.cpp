@@ -2,7 +2,7 @@
 
 #include <wx/filename.h>
 
-#include "app/UserDirectories.h"
+#include "app/base/UserDirectories.h"
 
 wxString GetLogDirectory(const wxString& workingDirectory)
 {

@@ -4,16 +4,17 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/Relabel.h"
-#include "dialogs/DlgByteCount.h"
-#include "dialogs/DlgDateTime.h"
-#include "dialogs/DlgFLOPCount.h"
-#include "dialogs/DlgProgress.h"
-#include "dialogs/DlgStaticText.h"
-#include "dialogs/DlgTimeSpan.h"
-#include "dialogs/DlgUint32.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/Relabel.h"
+#include "dialogs/labels/DlgByteCount.h"
+#include "dialogs/labels/DlgDateTime.h"
+#include "dialogs/labels/DlgFLOPCount.h"
+#include "dialogs/labels/DlgProgress.h"
+#include "dialogs/labels/DlgStaticText.h"
+#include "dialogs/labels/DlgTimeSpan.h"
+#include "dialogs/labels/DlgUint32.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
@@ -92,15 +93,14 @@ void CDlgActiveTask::Fill(bool opening)
 
 void CDlgActiveTask::FillValues(const CPXCTaskInstance& record)
 {
-    CPXCProject project;
-    State().GetProject(record.GetProjectHandle(), &project);
+    const CFormatContext context = CFormatContext::ForTaskInstance(record);
     CPXCTask task;
     State().GetTask(record.GetTaskHandle(), &task);
 
     Relabel(m_name, DecodeClientText(record.GetName()));
-    Relabel(m_application, FormatApplicationVersion(record));
-    Relabel(m_project, DecodeClientText(project.GetProjectName()));
-    Relabel(m_status, FormatTaskInstanceStatus(record));
+    Relabel(m_application, FormatApplicationVersion(record, context));
+    Relabel(m_project, DecodeClientText(context.project.GetProjectName()));
+    Relabel(m_status, FormatTaskInstanceStatus(record, context));
     m_received->SetValue(record.GetReceivedTime());
     m_reportDeadline->SetValue(record.GetReportDeadline());
     Relabel(m_resources, DecodeClientText(record.GetResources()));

@@ -4,15 +4,16 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/TransferProgress.h"
-#include "dialogs/DlgByteCount.h"
-#include "dialogs/DlgByteRate.h"
-#include "dialogs/DlgProgress.h"
-#include "dialogs/DlgStaticText.h"
-#include "dialogs/DlgTimeSpan.h"
-#include "dialogs/DlgValueGrid.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/TransferProgress.h"
+#include "dialogs/labels/DlgByteCount.h"
+#include "dialogs/labels/DlgByteRate.h"
+#include "dialogs/labels/DlgProgress.h"
+#include "dialogs/labels/DlgStaticText.h"
+#include "dialogs/labels/DlgTimeSpan.h"
+#include "dialogs/labels/DlgValueGrid.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTransfer.h"
@@ -78,7 +79,7 @@ void CDlgActiveTransfer::FillValues(const CPXCTransfer& transfer)
         m_size->SetLabel(FormatByteCount(m_size->GetValue(), m_size->GetTotal()));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_speed->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer));
+    m_status->SetLabel(FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
 }
 
 void CDlgActiveTransfer::OnTransferUpdate(CPXCTransferEvent&)

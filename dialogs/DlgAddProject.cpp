@@ -10,35 +10,26 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
-#include <wx/thread.h>
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHost.h"
 #include "library/client/PXCProject.h"
 #include "library/client/PXCProjectListItem.h"
 #include "library/client/ProjectAttachResult.h"
 #include "library/client/WipeString.h"
+#include "library/events/EventTypes.h"
 
 namespace
 {
 constexpr int ID_DLGADDPROJECT = 10300;
 constexpr int ID_PROJECTURL = 10301;
 constexpr int ID_ACCOUNTKEY = 10302;
-constexpr int ID_PROJECTSLISTED = 10303;
-constexpr int ID_ATTACHED = 10304;
 // Texts wrap at about the width of the boxes.
 constexpr int TEXT_WIDTH = 420;
-
-// URL and name of each project of the host's all-projects list, as the core client sent them.
-using ListedProjects = std::vector<std::pair<wxString, wxString>>;
-
-struct AttachOutcome
-{
-    PXCERRCODE code = PXCERR_SUCCESS;
-    CProjectAttachResult result;
-};
 
 bool IsWebURL(const wxString& url)
 {
@@ -98,65 +89,25 @@ wxString DescribeAttachFailure(const wxString& host, PXCERRCODE code, const CPro
 }
 } // namespace
 
-// The dialog while it lives. Its destructor clears the handler under the lock before the window goes, so a
-// late answer is dropped rather than sent to a destroyed window; an answer already queued goes with it.
-struct CDlgAddProject::CReplyTarget
-{
-    wxMutex lock;                    // guards handler
-    wxEvtHandler* handler = nullptr; // the dialog, or null once it is gone
-
-    template <class Payload> void Post(int id, const Payload& payload)
-    {
-        wxMutexLocker locker(lock);
-        if (!handler)
-            return;
-        auto* event = new wxThreadEvent(wxEVT_THREAD, id);
-        event->SetPayload(payload);
-        wxQueueEvent(handler, event);
-    }
-};
-
 wxBEGIN_EVENT_TABLE(CDlgAddProject, wxDialog)
     EVT_BUTTON(wxID_OK, CDlgAddProject::OnOK)
     EVT_COMBOBOX(ID_PROJECTURL, CDlgAddProject::OnProjectPicked)
-    // Answers of the library's workers.
-    EVT_THREAD(ID_PROJECTSLISTED, CDlgAddProject::OnProjectsListed)
-    EVT_THREAD(ID_ATTACHED, CDlgAddProject::OnAttached)
+    // Answers of the library's commands.
+    EVT_PXC_COMMAND(wxEVT_PXC_COMMAND_DONE, CDlgAddProject::OnCommandDone)
 wxEND_EVENT_TABLE()
 
 CDlgAddProject::CDlgAddProject(wxWindow* parent, PXCHOST host)
     : wxDialog(parent, ID_DLGADDPROJECT, _("Add Project"), wxDefaultPosition, wxDefaultSize, wxDEFAULT_DIALOG_STYLE),
-      m_host(host), m_target(std::make_shared<CReplyTarget>())
+      m_host(host)
 {
-    m_target->handler = this;
     CreateControls();
     GetSizer()->SetSizeHints(this);
     Centre(wxBOTH);
 
-    // The all-projects list comes from the network, so a worker fetches it; the URL box takes free text meanwhile.
-    std::shared_ptr<CReplyTarget> target = m_target;
-    CPXCClient::GetClientState()->PostControlRequest(
-        m_host, "list all projects",
-        [target, host](CClientState& state)
-        {
-            std::vector<PXCPROJECTLISTITEM> items;
-            const PXCERRCODE listed = state.EnumerateProjectListItems(items, host);
-            ListedProjects projects;
-            for (PXCPROJECTLISTITEM item : items)
-            {
-                CPXCProjectListItem record;
-                if (state.GetProjectListItem(item, &record) == PXCERR_SUCCESS)
-                    projects.emplace_back(record.GetURL(), record.GetName());
-            }
-            target->Post(ID_PROJECTSLISTED, projects);
-            return listed;
-        });
-}
-
-CDlgAddProject::~CDlgAddProject()
-{
-    wxMutexLocker locker(m_target->lock);
-    m_target->handler = nullptr;
+    m_subscription.Subscribe(this, {wxEVT_PXC_COMMAND_DONE}, m_host);
+    // The all-projects list comes from the network, so the library fetches it; the URL box takes free text
+    // meanwhile.
+    CPXCClient::GetClientState()->PostCommand(CPXCCommand::ListProjects(m_host), "list all projects");
 }
 
 void CDlgAddProject::CreateControls()
@@ -261,24 +212,9 @@ void CDlgAddProject::OnOK(wxCommandEvent&)
     wxLogMessage("Attaching %s to the project at %s.", hostName, url);
     SetAttaching(true);
     ShowNote(wxString::Format(_("Attaching to %s...\nThe core client goes on with it if you close this window."), url));
-    std::shared_ptr<CReplyTarget> target = m_target;
-    const PXCHOST host = m_host;
-    const wxString name = FindListedName(url);
-    const PXCERRCODE queued = CPXCClient::GetClientState()->PostControlRequest(
-        m_host, "attach to a project",
-        [target, host, hostName, url, key, name](CClientState& state) mutable
-        {
-            AttachOutcome outcome;
-            outcome.code = state.AttachProject(host, url, key, name, outcome.result);
-            WipeString(key);
-            if (outcome.code == PXCERR_SUCCESS)
-                wxLogMessage("%s attached to the project at %s.", hostName, url);
-            else
-                wxLogWarning("Could not attach %s to the project at %s: %s", hostName, url,
-                             DescribeAttachFailure(hostName, outcome.code, outcome.result));
-            target->Post(ID_ATTACHED, outcome);
-            return PXCERR_SUCCESS; // the outcome is logged above, with what to do
-        });
+    const PXCERRCODE queued =
+        CPXCClient::GetClientState()->PostCommand(CPXCCommand::AttachProject(m_host, url, key, FindListedName(url)),
+                                                  wxString::Format("attach to the project at %s", url));
     WipeString(key);
     if (queued != PXCERR_SUCCESS)
     {
@@ -289,7 +225,15 @@ void CDlgAddProject::OnOK(wxCommandEvent&)
     }
 }
 
-void CDlgAddProject::OnProjectsListed(wxThreadEvent& event)
+void CDlgAddProject::OnCommandDone(CPXCCommandEvent& event)
+{
+    if (event.GetCommandKind() == CPXCCommand::LIST_PROJECTS)
+        OnProjectsListed();
+    else if (event.GetCommandKind() == CPXCCommand::ATTACH_PROJECT)
+        OnAttached(event);
+}
+
+void CDlgAddProject::OnProjectsListed()
 {
     // Projects the host is attached to already are left out: picking one could only fail.
     std::vector<wxString> attached;
@@ -303,11 +247,16 @@ void CDlgAddProject::OnProjectsListed(wxThreadEvent& event)
             attached.push_back(DecodeClientText(record.GetMasterURL()));
     }
     m_listed.clear();
-    for (const auto& [url, name] : event.GetPayload<ListedProjects>())
+    std::vector<PXCPROJECTLISTITEM> items;
+    state.EnumerateProjectListItems(items, m_host);
+    for (PXCPROJECTLISTITEM item : items)
     {
-        const wxString decoded = DecodeClientText(url);
+        CPXCProjectListItem record;
+        if (state.GetProjectListItem(item, &record) != PXCERR_SUCCESS)
+            continue;
+        const wxString decoded = DecodeClientText(record.GetURL());
         if (std::find(attached.begin(), attached.end(), decoded) == attached.end())
-            m_listed.emplace_back(decoded, DecodeClientText(name));
+            m_listed.emplace_back(decoded, DecodeClientText(record.GetName()));
     }
     std::sort(m_listed.begin(), m_listed.end(),
               [](const auto& a, const auto& b) { return a.second.CmpNoCase(b.second) < 0; });
@@ -326,19 +275,19 @@ void CDlgAddProject::OnProjectPicked(wxCommandEvent& event)
         CallAfter([this, url = m_listed[static_cast<size_t>(picked)].first] { m_urlCtrl->ChangeValue(url); });
 }
 
-void CDlgAddProject::OnAttached(wxThreadEvent& event)
+void CDlgAddProject::OnAttached(const CPXCCommandEvent& event)
 {
-    const auto outcome = event.GetPayload<AttachOutcome>();
     SetAttaching(false);
-    if (outcome.code == PXCERR_SUCCESS)
+    if (event.GetResult() == PXCERR_SUCCESS)
     {
         if (IsModal())
             EndModal(wxID_OK);
         return;
     }
-    ShowNote(DescribeAttachFailure(GetHostName(), outcome.code, outcome.result));
-    const bool urlAtFault = outcome.result.errorNumber == CProjectAttachResult::INVALID_URL ||
-                            outcome.result.refusal.Lower().Contains("already attached");
+    const CProjectAttachResult& result = event.GetAttachResult();
+    ShowNote(DescribeAttachFailure(GetHostName(), event.GetResult(), result));
+    const bool urlAtFault =
+        result.errorNumber == CProjectAttachResult::INVALID_URL || result.refusal.Lower().Contains("already attached");
     if (urlAtFault)
         m_urlCtrl->SetFocus();
     else

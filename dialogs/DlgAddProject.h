@@ -1,37 +1,33 @@
 #pragma once
 
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include <wx/dialog.h>
 
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 
+class CPXCCommandEvent;
 class wxButton;
 class wxComboBox;
 class wxCommandEvent;
 class wxStaticText;
 class wxTextCtrl;
-class wxThreadEvent;
 
-// Attaches a host to a project by the project's URL and the user's account key. The attach runs on a worker
+// Attaches a host to a project by the project's URL and the user's account key. The attach runs as a command
 // of the library while the dialog says so; the dialog closes with wxID_OK once the core client has attached,
 // and the new project arrives through the library's events. A failure is shown in the dialog, which stays open.
 class CDlgAddProject : public wxDialog
 {
 public:
     CDlgAddProject(wxWindow* parent, PXCHOST host);
-    ~CDlgAddProject() override;
 
     wxComboBox* GetURLCtrl() const { return m_urlCtrl; }
     wxTextCtrl* GetAccountKeyCtrl() const { return m_keyCtrl; }
     // What the dialog tells the user now: that the attach is under way, or why it did not happen.
     wxString GetNoteText() const;
     bool IsAttaching() const { return m_attaching; }
-
-    // Where a worker's answer goes, shared with the worker.
-    struct CReplyTarget;
 
 private:
     void CreateControls();
@@ -44,11 +40,12 @@ private:
 
     void OnOK(wxCommandEvent& event);
     void OnProjectPicked(wxCommandEvent& event);
-    void OnProjectsListed(wxThreadEvent& event);
-    void OnAttached(wxThreadEvent& event);
+    void OnCommandDone(CPXCCommandEvent& event);
+    void OnProjectsListed();
+    void OnAttached(const CPXCCommandEvent& event);
 
     const PXCHOST m_host;
-    std::shared_ptr<CReplyTarget> m_target;
+    CLibrarySubscription m_subscription;
     wxComboBox* m_urlCtrl = nullptr;
     wxTextCtrl* m_keyCtrl = nullptr;
     wxStaticText* m_noteText = nullptr;

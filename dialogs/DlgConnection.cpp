@@ -10,10 +10,10 @@
 #include <wx/textctrl.h>
 #include <wx/valgen.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
-#include "app/Connections.h"
-#include "app/LocalPasswordFile.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/Connections.h"
+#include "app/base/GuiServices.h"
+#include "app/base/LocalPasswordFile.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 
@@ -170,7 +170,7 @@ void CDlgConnection::UpdateConnectionDetails(bool replaceLocalName)
     // GetLocalPassword is false when it read the file; an unreadable file leaves the saved password.
     const bool localRead = local && !clientState->GetLocalPassword(password);
     m_passwordFileNote =
-        local && !localRead ? ExplainUnreadablePasswordFile(wxGetApp().GetBOINCDataDirectory()) : wxString();
+        local && !localRead ? ExplainUnreadablePasswordFile(CGuiServices::Get().GetBOINCDataDirectory()) : wxString();
     ShowNote();
     if (saved)
     {

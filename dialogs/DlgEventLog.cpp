@@ -12,10 +12,10 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/PlacementKeeper.h"
-#include "app/WindowGeometry.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/PlacementKeeper.h"
+#include "app/base/WindowGeometry.h"
 #include "dialogs/EventLogList.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"

@@ -4,9 +4,9 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "dialogs/DlgFLOPCount.h"
-#include "dialogs/DlgStaticText.h"
+#include "app/base/DisplayFormat.h"
+#include "dialogs/labels/DlgFLOPCount.h"
+#include "dialogs/labels/DlgStaticText.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"

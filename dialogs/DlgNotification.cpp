@@ -8,11 +8,11 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/Launchers.h"
-#include "dialogs/DlgStaticText.h"
-#include "dialogs/DlgValueGrid.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/Launchers.h"
+#include "app/base/LibraryEventTable.h"
+#include "dialogs/labels/DlgStaticText.h"
+#include "dialogs/labels/DlgValueGrid.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"

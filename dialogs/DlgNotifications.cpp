@@ -3,8 +3,8 @@
 #include <wx/bookctrl.h>
 #include <wx/intl.h>
 
-#include "app/PlacementKeeper.h"
-#include "app/WindowGeometry.h"
+#include "app/base/PlacementKeeper.h"
+#include "app/base/WindowGeometry.h"
 #include "dialogs/NotificationsGarbagePanel.h"
 #include "dialogs/NotificationsInboxPanel.h"
 

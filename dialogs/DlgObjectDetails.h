@@ -4,7 +4,7 @@
 
 #include <wx/dialog.h>
 
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 
 // A dialog of one object of a host: built with its controls, filled from the object's record, and following the

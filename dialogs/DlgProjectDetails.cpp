@@ -4,12 +4,12 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/ProjectStatus.h"
-#include "app/Relabel.h"
-#include "dialogs/DlgStaticText.h"
-#include "dialogs/DlgValueGrid.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/ProjectStatus.h"
+#include "app/base/Relabel.h"
+#include "dialogs/labels/DlgStaticText.h"
+#include "dialogs/labels/DlgValueGrid.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"

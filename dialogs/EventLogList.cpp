@@ -4,7 +4,7 @@
 
 #include <wx/intl.h>
 
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCMessage.h"

@@ -3,8 +3,8 @@
 #include <wx/button.h>
 #include <wx/intl.h>
 
-#include "app/BOINCGUIApp.h"
-#include "dialogs/NotificationManager.h"
+#include "app/base/GuiServices.h"
+#include "app/base/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
@@ -30,7 +30,7 @@ CNotificationsGarbagePanel::CNotificationsGarbagePanel(wxWindow* parent, PXCHOST
 
 bool CNotificationsGarbagePanel::Takes(const CPXCNotification& notice) const
 {
-    return wxGetApp().GetNotificationManager()->IsNotificationDeleted(notice);
+    return CGuiServices::Get().GetNotificationManager()->IsNotificationDeleted(notice);
 }
 
 void CNotificationsGarbagePanel::ApplyButtonRule()
@@ -45,5 +45,5 @@ void CNotificationsGarbagePanel::OnUndelete(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        wxGetApp().GetNotificationManager()->MarkNotificationDeleted(notice, false);
+        CGuiServices::Get().GetNotificationManager()->MarkNotificationDeleted(notice, false);
 }

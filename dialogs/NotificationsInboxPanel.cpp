@@ -4,8 +4,8 @@
 #include <wx/intl.h>
 #include <wx/listctrl.h>
 
-#include "app/BOINCGUIApp.h"
-#include "dialogs/NotificationManager.h"
+#include "app/base/GuiServices.h"
+#include "app/base/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
@@ -20,8 +20,8 @@ constexpr wxWindowID ID_DELETE = 10005;
 bool IsRead(const CPXCNotification& notice)
 {
     long read = 0;
-    wxGetApp().GetNotificationManager()->ReadNotificationValue(CNotificationManager::GetNotificationKey(notice), "Read",
-                                                               read);
+    CGuiServices::Get().GetNotificationManager()->ReadNotificationValue(
+        CNotificationManager::GetNotificationKey(notice), "Read", read);
     return read == 1;
 }
 } // namespace
@@ -44,7 +44,7 @@ CNotificationsInboxPanel::CNotificationsInboxPanel(wxWindow* parent, PXCHOST hos
 
 bool CNotificationsInboxPanel::Takes(const CPXCNotification& notice) const
 {
-    return !wxGetApp().GetNotificationManager()->IsNotificationDeleted(notice);
+    return !CGuiServices::Get().GetNotificationManager()->IsNotificationDeleted(notice);
 }
 
 void CNotificationsInboxPanel::StyleRow(long row, const CPXCNotification& notice)
@@ -76,19 +76,19 @@ void CNotificationsInboxPanel::OnMarkRead(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        wxGetApp().GetNotificationManager()->MarkNotificationRead(notice, true);
+        CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, true);
 }
 
 void CNotificationsInboxPanel::OnMarkUnread(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        wxGetApp().GetNotificationManager()->MarkNotificationRead(notice, false);
+        CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, false);
 }
 
 void CNotificationsInboxPanel::OnDelete(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        wxGetApp().GetNotificationManager()->MarkNotificationDeleted(notice, true);
+        CGuiServices::Get().GetNotificationManager()->MarkNotificationDeleted(notice, true);
 }

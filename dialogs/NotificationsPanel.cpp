@@ -7,11 +7,11 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/GuiServices.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/NotificationManager.h"
 #include "dialogs/DlgNotification.h"
-#include "dialogs/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
@@ -106,7 +106,7 @@ void CNotificationsPanel::FillList()
     m_list->DeleteAllItems();
     CClientState* state = CPXCClient::GetClientState();
     std::vector<PXCNOTIFICATION> notices;
-    state->EnumerateNotifications(notices, m_host, 0, false, false);
+    state->EnumerateNotifications(notices, m_host, 0);
     for (PXCNOTIFICATION handle : notices)
     {
         CPXCNotification notice;
@@ -230,7 +230,7 @@ void CNotificationsPanel::Open()
     CPXCNotification notice;
     if (!handle || CPXCClient::GetClientState()->GetNotification(handle, &notice) != PXCERR_SUCCESS)
         return;
-    wxGetApp().GetNotificationManager()->MarkNotificationRead(notice, true);
+    CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, true);
     CDlgNotification dialog(m_host, handle);
     dialog.ShowModal();
 }

@@ -4,7 +4,7 @@
 
 #include <wx/panel.h>
 
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 

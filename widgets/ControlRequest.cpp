@@ -5,15 +5,16 @@
 
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHost.h"
 
-void SendControlRequest(PXCHOST host, const wxString& what, std::function<PXCERRCODE(CClientState&)> request)
+void SendControlRequest(const CPXCCommand& command, const wxString& what)
 {
     CClientState& state = *CPXCClient::GetClientState();
-    if (state.PostControlRequest(host, what, std::move(request)) != PXCERR_NOT_CONNECTED)
+    if (state.PostCommand(command, what) != PXCERR_NOT_CONNECTED)
         return;
     CPXCHost record;
-    state.GetHost(host, &record);
+    state.GetHost(command.GetHost(), &record);
     wxLogWarning(_("Could not %s on %s: the host is not connected. Wait until its tab shows it connected, then try "
                    "again."),
                  what, record.GetDomainName());

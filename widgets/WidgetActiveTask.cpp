@@ -7,15 +7,17 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/Launchers.h"
-#include "app/Relabel.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
+#include "app/base/GuiServices.h"
+#include "app/base/Launchers.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/Relabel.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgActiveTask.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -171,11 +173,12 @@ void CWidgetActiveTask::UpdateBody(const CPXCTaskInstance& record)
 {
     if (!m_applicationVersion)
         CreateBodyControls();
-    Relabel(m_applicationVersion, FormatApplicationVersion(record));
+    const CFormatContext context = CFormatContext::ForTaskInstance(record);
+    Relabel(m_applicationVersion, FormatApplicationVersion(record, context));
     m_progress->SetValue(record.GetFractionDone());
     m_remaining->SetValue(record.GetEstimatedCPUTimeRemaining());
     m_deadline->SetValue(record.GetReportDeadline());
-    Relabel(m_status, FormatTaskInstanceStatus(record));
+    Relabel(m_status, FormatTaskInstanceStatus(record, context));
     const wxColour colour = m_failed ? FAILED_COLOUR : GetForegroundColour();
     if (m_status->GetForegroundColour() != colour)
         m_status->SetForegroundColour(colour);
@@ -204,7 +207,7 @@ bool CWidgetActiveTask::ShowButton(Button which, bool show)
         if (!show)
             return false;
         const auto& b = buttons[which];
-        const wxImage& image = wxGetApp().GetSkinManager()->*b.image;
+        const wxImage& image = CGuiServices::Get().GetSkinManager()->*b.image;
         button = new CWidgetBitmapButton(m_buttonBar, b.id, wxBitmap(image), wxSize(16, 16), "button");
         button->SetToolTip(wxGetTranslation(b.toolTip));
         // After the compact progress and the buttons before it that exist.
@@ -318,16 +321,14 @@ void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)
 
 void CWidgetActiveTask::OnResume(wxCommandEvent&)
 {
-    const PXCTASKINSTANCE taskInstance = m_taskInstance;
-    SendControlRequest(m_host, wxString::Format(_("resume task %s"), GetTitle()),
-                       [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, false); });
+    SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, false),
+                       wxString::Format(_("resume task %s"), GetTitle()));
 }
 
 void CWidgetActiveTask::OnSuspend(wxCommandEvent&)
 {
-    const PXCTASKINSTANCE taskInstance = m_taskInstance;
-    SendControlRequest(m_host, wxString::Format(_("suspend task %s"), GetTitle()),
-                       [taskInstance](CClientState& state) { return state.SuspendTaskInstance(taskInstance, true); });
+    SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, true),
+                       wxString::Format(_("suspend task %s"), GetTitle()));
 }
 
 void CWidgetActiveTask::OnAbort(wxCommandEvent&)
@@ -343,9 +344,8 @@ void CWidgetActiveTask::OnAbort(wxCommandEvent&)
                              _("Paxmere"), wxYES_NO | wxICON_QUESTION);
             if (answer != wxYES)
                 return;
-            const PXCTASKINSTANCE taskInstance = m_taskInstance;
-            SendControlRequest(m_host, wxString::Format(_("abort task %s"), name),
-                               [taskInstance](CClientState& state) { return state.AbortTaskInstance(taskInstance); });
+            SendControlRequest(CPXCCommand::AbortTaskInstance(m_host, m_taskInstance),
+                               wxString::Format(_("abort task %s"), name));
         });
 }
 

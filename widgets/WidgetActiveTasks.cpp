@@ -2,10 +2,11 @@
 
 #include <wx/sizer.h>
 
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -96,13 +97,7 @@ void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
     CPXCHostStatus status;
     State().GetHostStatus(m_host, &status);
     ApplyButtonRule(status);
-    const PXCHOST host = m_host;
-    State().PostControlRequest(m_host, _("refresh the host status"),
-                               [host](CClientState& state)
-                               {
-                                   CPXCHostStatus fresh;
-                                   return state.GetHostStatus(host, &fresh, true);
-                               });
+    State().PostCommand(CPXCCommand::RefreshHostStatus(m_host), _("refresh the host status"));
     m_subscription.Subscribe(
         this, {wxEVT_PXC_HOSTSTATUS_UPDATE, wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_DELETE}, m_host);
 }
@@ -119,16 +114,12 @@ void CWidgetActiveTasks::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTasks::OnResumeTasks(wxCommandEvent&)
 {
-    const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("resume computing"),
-                       [host](CClientState& state) { return state.SetRunMode(host, PXCRUNMODE_ALWAYS); });
+    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_ALWAYS), _("resume computing"));
 }
 
 void CWidgetActiveTasks::OnSuspendTasks(wxCommandEvent&)
 {
-    const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("suspend computing"),
-                       [host](CClientState& state) { return state.SetRunMode(host, PXCRUNMODE_NEVER); });
+    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), _("suspend computing"));
 }
 
 void CWidgetActiveTasks::OnHostStatusUpdate(CPXCHostStatusEvent& event)

@@ -5,13 +5,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
-#include "app/TransferProgress.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
+#include "app/base/TransferProgress.h"
 #include "dialogs/DlgActiveTransfer.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCTransfer.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -147,7 +149,7 @@ void CWidgetActiveTransfer::FillValues(const CPXCTransfer& transfer)
     m_progress->SetValue(TransferProgress(transfer));
     m_elapsed->SetValue(transfer.GetTimeSoFar());
     m_rate->SetValue(transfer.GetTransferSpeed());
-    m_status->SetLabel(FormatTransferStatus(transfer));
+    m_status->SetLabel(FormatTransferStatus(transfer, CFormatContext::ForTransfer(transfer)));
 }
 
 void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)
@@ -176,9 +178,8 @@ void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)
 
 void CWidgetActiveTransfer::OnRetry(wxCommandEvent&)
 {
-    const PXCTRANSFER transfer = m_transfer;
-    SendControlRequest(m_host, wxString::Format(_("retry transfer %s"), GetTitle()),
-                       [transfer](CClientState& state) { return state.RetryTransfer(transfer); });
+    SendControlRequest(CPXCCommand::RetryTransfer(m_host, m_transfer),
+                       wxString::Format(_("retry transfer %s"), GetTitle()));
 }
 
 void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
@@ -197,9 +198,7 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     }
     if (answer != wxYES || m_retirement.IsRetired())
         return;
-    const PXCTRANSFER transfer = m_transfer;
-    SendControlRequest(m_host, wxString::Format(_("abort transfer %s"), name),
-                       [transfer](CClientState& state) { return state.AbortTransfer(transfer); });
+    SendControlRequest(CPXCCommand::AbortTransfer(m_host, m_transfer), wxString::Format(_("abort transfer %s"), name));
 }
 
 void CWidgetActiveTransfer::OnViewDetails(wxCommandEvent&)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardRetirement.h"

@@ -3,10 +3,11 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -107,16 +108,12 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
-    const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("resume network activity"),
-                       [host](CClientState& state) { return state.SetNetworkMode(host, PXCRUNMODE_ALWAYS); });
+    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_ALWAYS), _("resume network activity"));
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)
 {
-    const PXCHOST host = m_host;
-    SendControlRequest(m_host, _("suspend network activity"),
-                       [host](CClientState& state) { return state.SetNetworkMode(host, PXCRUNMODE_NEVER); });
+    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), _("suspend network activity"));
 }
 
 void CWidgetActiveTransfers::OnHostStatusUpdate(CPXCHostStatusEvent&)

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardList.h"

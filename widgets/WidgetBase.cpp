@@ -3,8 +3,8 @@
 #include <wx/dcbuffer.h>
 #include <wx/sizer.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/SkinManager.h"
+#include "app/base/GuiServices.h"
+#include "app/base/SkinManager.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetTitle.h"
 
@@ -73,7 +73,7 @@ bool CWidgetBase::IsExpanded() const
 
 bool CWidgetBase::CreateControls(bool expandable, bool expanded, bool hasButtonBar)
 {
-    CSkinManager* skin = wxGetApp().GetSkinManager();
+    CSkinManager* skin = CGuiServices::Get().GetSkinManager();
 
     m_topSizer = new wxFlexGridSizer(0, 1, 0, 0);
     m_topSizer->AddGrowableCol(0);

@@ -3,7 +3,7 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/SkinManager.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgEventLog.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"

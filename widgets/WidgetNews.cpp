@@ -5,11 +5,11 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/BOINCGUIApp.h"
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/GuiServices.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/NotificationManager.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgNotifications.h"
-#include "dialogs/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
@@ -79,9 +79,9 @@ void CWidgetNews::Recount()
     m_noticesCount = 0;
     m_newsCount = 0;
     CClientState* state = CPXCClient::GetClientState();
-    CNotificationManager* store = wxGetApp().GetNotificationManager();
+    CNotificationManager* store = CGuiServices::Get().GetNotificationManager();
     std::vector<PXCNOTIFICATION> notices;
-    state->EnumerateNotifications(notices, m_host, 0, false, false);
+    state->EnumerateNotifications(notices, m_host, 0);
     for (PXCNOTIFICATION handle : notices)
     {
         CPXCNotification notice;

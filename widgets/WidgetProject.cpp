@@ -4,14 +4,15 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/ProjectStatus.h"
-#include "app/Relabel.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/ProjectStatus.h"
+#include "app/base/Relabel.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgProjectDetails.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCProject.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -151,11 +152,9 @@ void CWidgetProject::FillValues(const CPXCProject& project)
     Relabel(m_status, FormatProjectStatus(project, wxDateTime::Now()));
 }
 
-void CWidgetProject::SendProjectRequest(const wxString& what, PXCERRCODE (*request)(CClientState&, PXCPROJECT))
+void CWidgetProject::SendProjectRequest(const wxString& what, CPXCCommand (*command)(PXCHOST, PXCPROJECT))
 {
-    const PXCPROJECT project = m_project;
-    SendControlRequest(m_host, wxString::Format(what, GetTitle()),
-                       [project, request](CClientState& state) { return request(state, project); });
+    SendControlRequest(command(m_host, m_project), wxString::Format(what, GetTitle()));
 }
 
 void CWidgetProject::OnInitialize(wxCommandEvent&)
@@ -173,20 +172,19 @@ void CWidgetProject::OnExpanded(wxCommandEvent&)
 
 void CWidgetProject::OnUpdate(wxCommandEvent&)
 {
-    SendProjectRequest(_("update project %s"),
-                       [](CClientState& state, PXCPROJECT project) { return state.UpdateProject(project); });
+    SendProjectRequest(_("update project %s"), &CPXCCommand::UpdateProject);
 }
 
 void CWidgetProject::OnResume(wxCommandEvent&)
 {
-    SendProjectRequest(_("resume project %s"),
-                       [](CClientState& state, PXCPROJECT project) { return state.SuspendProject(project, false); });
+    SendProjectRequest(_("resume project %s"), [](PXCHOST host, PXCPROJECT project)
+                       { return CPXCCommand::SuspendProject(host, project, false); });
 }
 
 void CWidgetProject::OnSuspend(wxCommandEvent&)
 {
-    SendProjectRequest(_("suspend project %s"),
-                       [](CClientState& state, PXCPROJECT project) { return state.SuspendProject(project, true); });
+    SendProjectRequest(_("suspend project %s"), [](PXCHOST host, PXCPROJECT project)
+                       { return CPXCCommand::SuspendProject(host, project, true); });
 }
 
 void CWidgetProject::OnViewDetails(wxCommandEvent&)

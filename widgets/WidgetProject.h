@@ -1,12 +1,12 @@
 #pragma once
 
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardRetirement.h"
 #include "widgets/WidgetBase.h"
 
-class CClientState;
+class CPXCCommand;
 class CPXCProject;
 class CWidgetBitmapButton;
 class CWidgetStaticText;
@@ -38,7 +38,7 @@ private:
     void ApplyButtonRule(const CPXCProject& project);
     void FillValues(const CPXCProject& project);
     // The request named `what` ("suspend project %s") for this card's project.
-    void SendProjectRequest(const wxString& what, PXCERRCODE (*request)(CClientState&, PXCPROJECT));
+    void SendProjectRequest(const wxString& what, CPXCCommand (*command)(PXCHOST, PXCPROJECT));
 
     void OnInitialize(wxCommandEvent& event);
     void OnExpanded(wxCommandEvent& event);

@@ -3,12 +3,13 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
-#include "app/SkinManager.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCProject.h"
 #include "library/events/EventTypes.h"
 #include "widgets/ControlRequest.h"
@@ -85,10 +86,9 @@ void CWidgetProjects::SuspendAll(bool suspend)
     {
         CPXCProject record;
         State().GetProject(project, &record);
-        SendControlRequest(m_host,
+        SendControlRequest(CPXCCommand::SuspendProject(m_host, project, suspend),
                            wxString::Format(suspend ? _("suspend project %s") : _("resume project %s"),
-                                            DecodeClientText(record.GetMasterURL())),
-                           [project, suspend](CClientState& state) { return state.SuspendProject(project, suspend); });
+                                            DecodeClientText(record.GetMasterURL())));
     }
 }
 

@@ -6,8 +6,8 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
-#include "app/DisplayFormat.h"
-#include "app/LibraryEventTable.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/LibraryEventTable.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"

@@ -4,7 +4,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 
-#include "app/SkinManager.h"
+#include "app/base/SkinManager.h"
 #include "dialogs/DlgHostDetails.h"
 #include "widgets/WidgetBitmapButton.h"
 

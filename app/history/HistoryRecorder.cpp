@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/LibraryEventTable.h"
+#include "app/base/LibraryEventTable.h"
 #include "app/history/HistoryWriter.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"

@@ -7,13 +7,14 @@
 
 #include "library/client/App.h"
 #include "library/client/AppVersion.h"
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
-#include "library/client/LibraryTiming.h"
 #include "library/client/LiveObjects.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/Project.h"
 #include "library/client/ProjectAttachResult.h"
 #include "library/client/ProjectListItem.h"
@@ -22,22 +23,8 @@
 #include "library/client/Transfer.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
+#include "library/events/PXCCommandEvent.h"
 #include "library/rpc/RPCManager.h"
-#include "library/rpc/RPCProjectAttach.h"
-#include "library/rpc/RPCProjectOperation.h"
-#include "library/rpc/RPCSetModeOperation.h"
-#include "library/rpc/RPCSyncHost.h"
-#include "library/rpc/RPCSyncHostStatus.h"
-#include "library/rpc/RPCSyncMessages.h"
-#include "library/rpc/RPCSyncNotifications.h"
-#include "library/rpc/RPCSyncProjectList.h"
-#include "library/rpc/RPCSyncProjectStatistics.h"
-#include "library/rpc/RPCSyncProjects.h"
-#include "library/rpc/RPCSyncState.h"
-#include "library/rpc/RPCSyncTaskInstances.h"
-#include "library/rpc/RPCSyncTransfers.h"
-#include "library/rpc/RPCTaskInstanceOperation.h"
-#include "library/rpc/RPCTransferOperation.h"
 #include "library/state/StateManager.h"
 #include "library/state/StateManagerJob.h"
 #include "library/state/SyncProfile.h"
@@ -84,48 +71,20 @@ void AppendHandlesAfter(const CObjectList& list, int32_t afterSeqno, std::vector
     }
 }
 
-// Runs `refresh` (when given) on the host, then list(host) unless the refresh failed.
-template <class List> PXCERRCODE RefreshAndList(PXCHOST host, CRPCProtocol* refresh, int connectionIndex, List list)
+// list(host) on a live host.
+template <class List> PXCERRCODE ListOf(PXCHOST host, List list)
 {
     CHost* object = CClientState::FindHost(host);
     if (!object)
         return PXCERR_HOST_NOT_FOUND;
-    if (refresh)
-    {
-        const PXCERRCODE result = refresh->Execute(object, connectionIndex);
-        if (result != PXCERR_SUCCESS)
-            return result;
-    }
     list(*object);
     return PXCERR_SUCCESS;
-}
-
-// A control request about one task instance or transfer, whose record was copied with result `found`: sent
-// on the control connection with the record's project, after its host and project are checked.
-template <class Record, class Request>
-PXCERRCODE SendAbout(const CClientState& state, PXCERRCODE found, const Record& record, Request&& request)
-{
-    if (found != PXCERR_SUCCESS)
-        return found;
-    CHost* host = CClientState::FindHost(record.GetHostHandle());
-    if (!host)
-        return PXCERR_HOST_NOT_FOUND;
-    CPXCProject project;
-    const PXCERRCODE owner = state.GetProject(record.GetProjectHandle(), &project);
-    if (owner != PXCERR_SUCCESS)
-        return owner;
-    return request.ExecuteWith(host, 1, project, record);
-}
-
-int ConnectionIndex(bool background)
-{
-    return background ? 0 : 1;
 }
 
 // Control requests overtake queued synchronizations, as connects do.
 constexpr int32_t PRIORITY_CONTROL = 1;
 
-// What went wrong with a control request, and what the user can do about it.
+// What went wrong with a command, and what the user can do about it.
 wxString DescribeControlFailure(PXCERRCODE result)
 {
     switch (result)
@@ -271,19 +230,13 @@ CHost* CClientState::FindHost(PXCHOST host)
     return pin.As<CHost>();
 }
 
-PXCERRCODE CClientState::GetHost(PXCHOST host, CPXCHost* record, bool refresh, bool background)
+PXCERRCODE CClientState::GetHost(PXCHOST host, CPXCHost* record) const
 {
-    CHost* object = FindHost(host);
+    const CHost* object = FindHost(host);
     if (!object)
         return PXCERR_HOST_NOT_FOUND;
     if (!record)
         return PXCERR_INVALID_PARAMETER;
-    if (refresh)
-    {
-        const PXCERRCODE result = CRPCSyncHost().Execute(object, background ? 0 : 1);
-        if (result != PXCERR_SUCCESS)
-            return result;
-    }
     object->CopyTo(*record);
     return PXCERR_SUCCESS;
 }
@@ -299,19 +252,13 @@ PXCERRCODE CClientState::GetLastConnectResult(PXCHOST host, PXCERRCODE* result, 
     return PXCERR_SUCCESS;
 }
 
-PXCERRCODE CClientState::GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh, bool background)
+PXCERRCODE CClientState::GetHostStatus(PXCHOST host, CPXCHostStatus* record) const
 {
     CHost* object = FindHost(host);
     if (!object)
         return PXCERR_HOST_NOT_FOUND;
     if (!record)
         return PXCERR_INVALID_PARAMETER;
-    if (refresh)
-    {
-        const PXCERRCODE result = CRPCSyncHostStatus().Execute(object, background ? 0 : 1);
-        if (result != PXCERR_SUCCESS)
-            return result;
-    }
     object->GetStatus().CopyTo(*record);
     return PXCERR_SUCCESS;
 }
@@ -380,198 +327,64 @@ void CClientState::SetMessageLimit(uint32_t limit)
         static_cast<CHost*>(host)->FindOrCreateSyncProfile(PXCSYNC_MESSAGES_LIMIT)->SetInterval(limit);
 }
 
-PXCERRCODE CClientState::EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno,
-                                           bool refresh, bool background)
+PXCERRCODE CClientState::EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno) const
 {
-    CRPCSyncMessages rpc(afterSeqno);
-    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
-                          [&](CHost& h) { AppendHandlesAfter<CMessage>(h.GetMessages(), afterSeqno, messages); });
+    return ListOf(host, [&](CHost& h) { AppendHandlesAfter<CMessage>(h.GetMessages(), afterSeqno, messages); });
 }
 
 PXCERRCODE CClientState::EnumerateNotifications(std::vector<PXCNOTIFICATION>& notifications, PXCHOST host,
-                                                int32_t afterSeqno, bool refresh, bool background)
+                                                int32_t afterSeqno) const
 {
-    CRPCSyncNotifications rpc(afterSeqno);
-    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
-                          [&](CHost& h)
-                          { AppendHandlesAfter<CNotification>(h.GetNotifications(), afterSeqno, notifications); });
+    return ListOf(host, [&](CHost& h)
+                  { AppendHandlesAfter<CNotification>(h.GetNotifications(), afterSeqno, notifications); });
 }
 
-PXCERRCODE CClientState::EnumerateProjects(std::vector<PXCPROJECT>& projects, PXCHOST host, bool refresh,
-                                           bool background)
+PXCERRCODE CClientState::EnumerateProjects(std::vector<PXCPROJECT>& projects, PXCHOST host) const
 {
-    CRPCSyncProjects rpc;
-    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
-                          [&](CHost& h) { AppendHandles(h.GetProjects(), projects); });
+    return ListOf(host, [&](CHost& h) { AppendHandles(h.GetProjects(), projects); });
 }
 
-PXCERRCODE CClientState::EnumerateTaskInstances(std::vector<PXCTASKINSTANCE>& taskInstances, PXCHOST host, bool refresh,
-                                                bool background)
+PXCERRCODE CClientState::EnumerateTaskInstances(std::vector<PXCTASKINSTANCE>& taskInstances, PXCHOST host) const
 {
-    CRPCSyncTaskInstances rpc;
-    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
-                          [&](CHost& h) { AppendHandles(h.GetTaskInstances(), taskInstances); });
+    return ListOf(host, [&](CHost& h) { AppendHandles(h.GetTaskInstances(), taskInstances); });
 }
 
-PXCERRCODE CClientState::EnumerateTransfers(std::vector<PXCTRANSFER>& transfers, PXCHOST host, bool refresh,
-                                            bool background)
+PXCERRCODE CClientState::EnumerateTransfers(std::vector<PXCTRANSFER>& transfers, PXCHOST host) const
 {
-    CRPCSyncTransfers rpc;
-    return RefreshAndList(host, refresh ? &rpc : nullptr, ConnectionIndex(background),
-                          [&](CHost& h) { AppendHandles(h.GetTransfers(), transfers); });
+    return ListOf(host, [&](CHost& h) { AppendHandles(h.GetTransfers(), transfers); });
 }
 
-PXCERRCODE CClientState::EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host)
+PXCERRCODE CClientState::EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host) const
 {
-    CRPCSyncProjectList rpc;
-    return RefreshAndList(host, &rpc, 0, [&](CHost& h) { AppendHandles(h.GetProjectListItems(), items); });
+    return ListOf(host, [&](CHost& h) { AppendHandles(h.GetProjectListItems(), items); });
 }
 
-PXCERRCODE CClientState::UpdateProjectStatistics(PXCHOST host)
+PXCERRCODE CClientState::PostCommand(const CPXCCommand& command, const wxString& what)
 {
-    CRPCSyncProjectStatistics rpc;
-    return RefreshAndList(host, &rpc, 0, [](CHost&) {});
-}
-
-PXCERRCODE CClientState::UpdateState(PXCHOST host)
-{
-    CRPCSyncState rpc;
-    return RefreshAndList(host, &rpc, 0, [](CHost&) {});
-}
-
-PXCERRCODE CClientState::SetRunMode(PXCHOST host, int32_t mode)
-{
-    CHost* object = FindHost(host);
+    CHost* object = FindHost(command.GetHost());
     if (!object)
         return PXCERR_HOST_NOT_FOUND;
-    return CRPCSetModeCPU().ExecuteWith(object, 1, mode, 0);
-}
-
-PXCERRCODE CClientState::SetNetworkMode(PXCHOST host, int32_t mode)
-{
-    CHost* object = FindHost(host);
-    if (!object)
-        return PXCERR_HOST_NOT_FOUND;
-    return CRPCSetModeNetwork().ExecuteWith(object, 1, mode, 0);
-}
-
-PXCERRCODE CClientState::AbortTaskInstance(PXCTASKINSTANCE taskInstance)
-{
-    CPXCTaskInstance record;
-    const PXCERRCODE found = GetTaskInstance(taskInstance, &record);
-    return SendAbout(*this, found, record, CRPCTaskInstanceAbort());
-}
-
-PXCERRCODE CClientState::SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend)
-{
-    CPXCTaskInstance record;
-    const PXCERRCODE found = GetTaskInstance(taskInstance, &record);
-    if (suspend)
-        return SendAbout(*this, found, record, CRPCTaskInstanceSuspend());
-    return SendAbout(*this, found, record, CRPCTaskInstanceResume());
-}
-
-PXCERRCODE CClientState::AbortTransfer(PXCTRANSFER transfer)
-{
-    CPXCTransfer record;
-    const PXCERRCODE found = GetTransfer(transfer, &record);
-    return SendAbout(*this, found, record, CRPCTransferAbort());
-}
-
-PXCERRCODE CClientState::RetryTransfer(PXCTRANSFER transfer)
-{
-    CPXCTransfer record;
-    const PXCERRCODE found = GetTransfer(transfer, &record);
-    return SendAbout(*this, found, record, CRPCTransferRetry());
-}
-
-PXCERRCODE CClientState::UpdateProject(PXCPROJECT project)
-{
-    CPXCProject record;
-    if (const PXCERRCODE found = GetProject(project, &record))
-        return found;
-    CHost* host = FindHost(record.GetHostHandle());
-    if (!host)
-        return PXCERR_HOST_NOT_FOUND;
-    return CRPCProjectUpdate().ExecuteWith(host, 1, record);
-}
-
-PXCERRCODE CClientState::SuspendProject(PXCPROJECT project, bool suspend)
-{
-    CPXCProject record;
-    if (const PXCERRCODE found = GetProject(project, &record))
-        return found;
-    CHost* host = FindHost(record.GetHostHandle());
-    if (!host)
-        return PXCERR_HOST_NOT_FOUND;
-    if (suspend)
-        return CRPCProjectSuspend().ExecuteWith(host, 1, record);
-    return CRPCProjectResume().ExecuteWith(host, 1, record);
-}
-
-PXCERRCODE CClientState::AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
-                                       const wxString& projectName, CProjectAttachResult& result)
-{
-    // A core client may keep an attach in progress while it contacts the project; a minute bounds the wait.
-    constexpr int WAIT_PASSES = 60;
-
-    result = CProjectAttachResult();
-    CHost* object = FindHost(host);
-    if (!object)
-        return PXCERR_HOST_NOT_FOUND;
-    {
-        CRPCProjectAttach attach;
-        if (const PXCERRCODE started = attach.ExecuteWith(object, 1, masterURL, accountKey, projectName))
-        {
-            result.refusal = attach.GetErrorMessage();
-            return started;
-        }
-    }
-    const int passMs = CLibraryTiming::Get().passMs;
-    for (int pass = 0;; ++pass)
-    {
-        CRPCProjectAttachPoll poll;
-        if (const PXCERRCODE polled = poll.Execute(object, 1))
-        {
-            result.refusal = poll.GetErrorMessage();
-            return polled;
-        }
-        result.errorNumber = poll.GetErrorNumber();
-        result.messages = poll.GetMessages();
-        if (result.errorNumber == 0)
-        {
-            object->RequestStateSync(); // the new project and its applications come with get_state only
-            return PXCERR_SUCCESS;
-        }
-        if (result.errorNumber != CProjectAttachResult::IN_PROGRESS)
-            return PXCERR_FAILURE;
-        if (pass == WAIT_PASSES)
-            return PXCERR_FAILURE;
-        wxMilliSleep(passMs);
-    }
-}
-
-PXCERRCODE CClientState::PostControlRequest(PXCHOST host, const wxString& what,
-                                            std::function<PXCERRCODE(CClientState&)> request)
-{
-    CHost* object = FindHost(host);
-    if (!object)
-        return PXCERR_HOST_NOT_FOUND;
-    if (!request)
-        return PXCERR_INVALID_PARAMETER;
     CStateManager* manager = CPXCClient::GetStateManager();
     if (!manager || object->GetConnectionState() != HOST_STATE_CONNECTED)
         return PXCERR_NOT_CONNECTED;
-    auto send = [this, object, what, request = std::move(request)]
+    auto run = [object, command, what]
     {
-        const PXCERRCODE result = request(*this);
-        if (result == PXCERR_SUCCESS)
-            return;
+        wxString reason;
+        CProjectAttachResult attach;
+        const PXCERRCODE result = CClientExchanges::Run(command, &reason, &attach);
         CPXCHost record;
         object->CopyTo(record);
-        wxLogWarning("Could not %s on %s: %s (error %d).", what, record.GetDomainName(), DescribeControlFailure(result),
-                     result);
+        if (result != PXCERR_SUCCESS)
+            wxLogWarning("Could not %s on %s: %s (error %d).%s", what, record.GetDomainName(),
+                         DescribeControlFailure(result), result,
+                         reason.empty() ? wxString() : " The core client said: " + reason);
+        else if (command.GetKind() == CPXCCommand::ATTACH_PROJECT)
+            wxLogMessage("%s attached to the project at %s.", record.GetDomainName(), command.GetMasterURL());
+        CPXCCommandEvent answer(wxEVT_PXC_COMMAND_DONE, command, what);
+        answer.SetAnswer(result, reason, attach);
+        if (CEventManager* events = CPXCClient::GetEventManager())
+            events->FireCommandDone(answer);
     };
-    manager->PostJob(PRIORITY_CONTROL, std::make_unique<CStateManagerJob>(host, std::move(send)));
+    manager->PostJob(PRIORITY_CONTROL, std::make_unique<CStateManagerJob>(command.GetHost(), std::move(run)));
     return PXCERR_SUCCESS;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include <wx/object.h>
@@ -11,7 +10,7 @@
 #include "library/client/PXCTypes.h"
 
 class CHost;
-struct CProjectAttachResult;
+class CPXCCommand;
 class CPXCApp;
 class CPXCAppVersion;
 class CPXCHost;
@@ -24,7 +23,10 @@ class CPXCTask;
 class CPXCTaskInstance;
 class CPXCTransfer;
 
-// The library-wide registry of hosts and the operations the GUI and the state manager use.
+// The library-wide registry of hosts, with its two ports for the windows: the read side copies records out of
+// the model and lists its handles, the command side posts typed commands that run on the state manager's
+// workers and answer with wxEVT_PXC_COMMAND_DONE. Nothing here waits on the network but AddHost with
+// `connect`; the blocking exchanges are the library's own (CClientExchanges).
 class CClientState : public wxObject
 {
 public:
@@ -45,10 +47,10 @@ public:
     PXCERRCODE RegisterHost(CHost* host);
     PXCERRCODE EnumerateHosts(std::vector<PXCHOST>& hosts) const;
 
-    PXCERRCODE GetHost(PXCHOST host, CPXCHost* record, bool refresh = false, bool background = false);
+    PXCERRCODE GetHost(PXCHOST host, CPXCHost* record) const;
     // Why the host's last connect ended as it did: a result code and the system's error number behind it.
     PXCERRCODE GetLastConnectResult(PXCHOST host, PXCERRCODE* result, int* systemError) const;
-    PXCERRCODE GetHostStatus(PXCHOST host, CPXCHostStatus* record, bool refresh = false, bool background = false);
+    PXCERRCODE GetHostStatus(PXCHOST host, CPXCHostStatus* record) const;
     PXCERRCODE GetProject(PXCPROJECT project, CPXCProject* record) const;
     PXCERRCODE GetProjectListItem(PXCPROJECTLISTITEM item, CPXCProjectListItem* record) const;
     PXCERRCODE GetApp(PXCAPP app, CPXCApp* record) const;
@@ -59,49 +61,26 @@ public:
     PXCERRCODE GetMessage(PXCMESSAGE message, CPXCMessage* record) const;
     PXCERRCODE GetNotification(PXCNOTIFICATION notification, CPXCNotification* record) const;
 
-    // Each appends to the caller's vector; with `refresh` the family's synchronization runs first,
-    // on the background connection when `background` is set, else on the control connection.
-    PXCERRCODE EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno,
-                                 bool refresh = false, bool background = false);
-    PXCERRCODE EnumerateNotifications(std::vector<PXCNOTIFICATION>& notifications, PXCHOST host, int32_t afterSeqno,
-                                      bool refresh = false, bool background = false);
-    PXCERRCODE EnumerateProjects(std::vector<PXCPROJECT>& projects, PXCHOST host, bool refresh = false,
-                                 bool background = false);
-    PXCERRCODE EnumerateTaskInstances(std::vector<PXCTASKINSTANCE>& taskInstances, PXCHOST host, bool refresh = false,
-                                      bool background = false);
-    PXCERRCODE EnumerateTransfers(std::vector<PXCTRANSFER>& transfers, PXCHOST host, bool refresh = false,
-                                  bool background = false);
-    PXCERRCODE EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host);
-    PXCERRCODE UpdateProjectStatistics(PXCHOST host);
-    PXCERRCODE UpdateState(PXCHOST host);
+    // Each appends the handles of the host's model to the caller's vector.
+    PXCERRCODE EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno) const;
+    PXCERRCODE EnumerateNotifications(std::vector<PXCNOTIFICATION>& notifications, PXCHOST host,
+                                      int32_t afterSeqno) const;
+    PXCERRCODE EnumerateProjects(std::vector<PXCPROJECT>& projects, PXCHOST host) const;
+    PXCERRCODE EnumerateTaskInstances(std::vector<PXCTASKINSTANCE>& taskInstances, PXCHOST host) const;
+    PXCERRCODE EnumerateTransfers(std::vector<PXCTRANSFER>& transfers, PXCHOST host) const;
+    PXCERRCODE EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host) const;
 
     PXCERRCODE SetSyncInterval(PXCHOST host, int32_t kind, uint32_t seconds);
     // The most messages each host keeps, the oldest leaving first (0: no limit): sets the message limit of the
     // hosts there are and of those registered later.
     void SetMessageLimit(uint32_t limit);
-    PXCERRCODE SetRunMode(PXCHOST host, int32_t mode);
-    PXCERRCODE SetNetworkMode(PXCHOST host, int32_t mode);
-    PXCERRCODE AbortTaskInstance(PXCTASKINSTANCE taskInstance);
-    // Suspends, or resumes when `suspend` is false.
-    PXCERRCODE SuspendTaskInstance(PXCTASKINSTANCE taskInstance, bool suspend);
-    PXCERRCODE AbortTransfer(PXCTRANSFER transfer);
-    PXCERRCODE RetryTransfer(PXCTRANSFER transfer);
-    PXCERRCODE UpdateProject(PXCPROJECT project);
-    // Suspends, or resumes when `suspend` is false.
-    PXCERRCODE SuspendProject(PXCPROJECT project, bool suspend);
-    // Attaches the host to a project and waits, polling once a pass, until the core client tells how the attach
-    // ended (for a minute at most). PXCERR_SUCCESS once attached; PXCERR_FAILURE when the client refused
-    // (`result.refusal`) or the attach failed or was still in progress when the wait ended (`result.errorNumber`
-    // and the client's messages). The account key is a secret: it goes into the request only.
-    PXCERRCODE AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
-                             const wxString& projectName, CProjectAttachResult& result);
 
-    // Runs one of the control requests above on a worker of the state manager, so that the caller (a window)
-    // never waits on the network: `request` makes the call on this client state. A failure is logged as a
-    // warning with the host's name and `what` names the request there ("suspend task wu_a_0"); the new state
-    // arrives through the synchronization events. Gives PXCERR_NOT_CONNECTED at once for a host that is not
-    // Connected, else PXCERR_SUCCESS when the request is queued.
-    PXCERRCODE PostControlRequest(PXCHOST host, const wxString& what, std::function<PXCERRCODE(CClientState&)> request);
+    // Queues the command for a worker of the state manager, so that the caller (a window) never waits on the
+    // network; its answer comes as wxEVT_PXC_COMMAND_DONE. A failure is also logged as a warning with the
+    // host's name, `what` naming the request there ("suspend task wu_a_0"); the new state arrives through the
+    // synchronization events. Gives PXCERR_NOT_CONNECTED at once for a host that is not Connected (no event),
+    // else PXCERR_SUCCESS when the command is queued.
+    PXCERRCODE PostCommand(const CPXCCommand& command, const wxString& what);
 
     // The host a handle designates, or null when the handle is not a live host. Hosts live
     // as long as the client state, so the pointer stays usable.

@@ -126,6 +126,25 @@ bool CEventManager::FireNotificationUpdate(const CPXCNotificationEventData& noti
     return matched;
 }
 
+bool CEventManager::FireCommandDone(const CPXCCommandEvent& answer)
+{
+    if (m_shuttingDown)
+        return false;
+
+    const PXCHOST host = answer.GetHostHandle();
+    const void* object = answer.GetSubject();
+    bool matched = false;
+    wxCriticalSectionLocker lock(m_registrationsLock);
+    for (const CRegistration& r : m_registrations)
+    {
+        if (r.type != answer.GetEventType() || (r.host && r.host != host) || (r.object && r.object != object))
+            continue;
+        matched = true;
+        wxQueueEvent(r.handler, answer.Clone());
+    }
+    return matched;
+}
+
 void CEventManager::Subscribe(wxEventType type, const void* owner, Subscriber subscriber)
 {
     wxCriticalSectionLocker lock(m_registrationsLock);

@@ -11,6 +11,7 @@
 #include "library/client/PXCTypes.h"
 
 class CObject;
+class CPXCCommandEvent;
 class CPXCNotificationEventData;
 
 // Keeps the windows' registrations and queues each fired event to the matching windows
@@ -34,6 +35,8 @@ public:
     // For the library's own parts that act on an event at once, such as the scheduler on connect requests.
     void Subscribe(wxEventType type, const void* owner, Subscriber subscriber);
     void Unsubscribe(wxEventType type, const void* owner);
+    // Queues a command's answer to the windows registered for wxEVT_PXC_COMMAND_DONE on its host and subject.
+    bool FireCommandDone(const CPXCCommandEvent& answer);
     // From now on Fire raises nothing and calls no subscriber: the library is being torn down.
     void SetShuttingDown() { m_shuttingDown = true; }
 

@@ -2,6 +2,7 @@
 
 #include <wx/event.h>
 
+#include "library/events/PXCCommandEvent.h"
 #include "library/events/PXCEvent.h"
 
 // Library event types. The all-projects-list types and the connect request have no event class:
@@ -58,3 +59,5 @@ wxDECLARE_EVENT(wxEVT_PXC_TRANSFER_DELETE, CPXCTransferEvent);
 wxDECLARE_EVENT(wxEVT_PXC_TRANSFER_UPDATE, CPXCTransferEvent);
 wxDECLARE_EVENT(wxEVT_PXC_TRANSFER_BULKUPDATE, CPXCTransferEvent);
 wxDECLARE_EVENT(wxEVT_PXC_HOST_CONNECTREQUEST, wxEvent);
+// A posted command ended (CEventManager::FireCommandDone); the object filter matches the command's subject.
+wxDECLARE_EVENT(wxEVT_PXC_COMMAND_DONE, CPXCCommandEvent);

@@ -8,6 +8,7 @@
 #include <wx/string.h>
 #include <wx/thread.h>
 
+#include "library/client/LibraryInternal.h"
 #include "library/client/PXCTypes.h"
 
 // Outcome of the last socket operation; the host connect turns it into a result code.

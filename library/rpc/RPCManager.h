@@ -2,6 +2,7 @@
 
 #include <wx/object.h>
 
+#include "library/client/LibraryInternal.h"
 #include "library/client/PXCTypes.h"
 
 class CHost;

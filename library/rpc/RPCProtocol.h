@@ -5,6 +5,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+#include "library/client/LibraryInternal.h"
 #include "library/client/PXCTypes.h"
 
 class CHost;

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/ClientPage.h"
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTaskInstance.h"
@@ -90,8 +91,10 @@ TEST_F(ActiveTasksInteropTest, ShowsTheRunningTaskWithProgressAndStatusAndTheFai
     running->Expand(true);
     PumpPending();
     const CPXCTaskInstance record = Record(*running);
-    EXPECT_TRUE(FormatTaskInstanceStatus(record).StartsWith(_("Running"))) << FormatTaskInstanceStatus(record);
-    EXPECT_EQ(wxString::Format("Local: %s 1.05", Layout::kAppFriendlyName), FormatApplicationVersion(record));
+    const CFormatContext context = CFormatContext::ForTaskInstance(record);
+    const wxString status = FormatTaskInstanceStatus(record, context);
+    EXPECT_TRUE(status.StartsWith(_("Running"))) << status;
+    EXPECT_EQ(wxString::Format("Local: %s 1.05", Layout::kAppFriendlyName), FormatApplicationVersion(record, context));
 
     // Tasks that never started have no card to show; the error and the abort stay in sight.
     const struct

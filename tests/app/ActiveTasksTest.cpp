@@ -10,9 +10,10 @@
 #include <wx/stopwatch.h>
 
 #include "app/ClientPage.h"
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
+#include "app/base/FormatContext.h"
 #include "dialogs/DlgActiveTask.h"
-#include "dialogs/DlgProgress.h"
+#include "dialogs/labels/DlgProgress.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/LibraryTiming.h"
@@ -222,7 +223,7 @@ TEST_F(ActiveTasksTest, FailedTasksStandOut)
         ASSERT_NE(nullptr, title) << record.GetName();
         EXPECT_EQ(wxColour(176, 0, 0), title->GetForegroundColour()) << record.GetName();
         EXPECT_FALSE(Shows(*panel, ID_SUSPEND) || Shows(*panel, ID_RESUME) || Shows(*panel, ID_ABORT));
-        const wxString text = FormatTaskInstanceStatus(record);
+        const wxString text = FormatTaskInstanceStatus(record, CFormatContext::ForTaskInstance(record));
         EXPECT_TRUE(text.StartsWith(record.GetState() == 3 ? _("Computation error") : _("Aborted"))) << text;
         panel->Expand(true);
         const wxWindow* status = FindLabel(*panel, text);

@@ -8,13 +8,13 @@
 #include <wx/filename.h>
 #include <wx/toplevel.h>
 
-#include "app/ConfigManager.h"
-#include "app/LogManager.h"
+#include "app/Interface.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/LogManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
 #include "library/state/SyncProfile.h"
-#include "app/Interface.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
 #include "tests/support/FakeCoreClient.h"

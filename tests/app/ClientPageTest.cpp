@@ -15,6 +15,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/state/SyncProfile.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
@@ -160,8 +161,7 @@ TEST_F(ClientPageTest, TheStatusLinesFollowTheHost)
 
     CClientState* state = CPXCClient::GetClientState();
     ASSERT_EQ(PXCERR_SUCCESS,
-              state->PostControlRequest(m_host, "suspend computing",
-                                        [&](CClientState& s) { return s.SetRunMode(m_host, PXCRUNMODE_NEVER); }));
+              state->PostCommand(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), "suspend computing"));
     EXPECT_TRUE(PumpUntil([&]
                           { return status->GetActivityText() == "Computing: suspended (user request). Network: auto"; },
                           std::chrono::seconds(10)))

@@ -1,4 +1,4 @@
-#include "app/ConfigManager.h"
+#include "app/base/ConfigManager.h"
 
 #include <sys/stat.h>
 
@@ -7,7 +7,7 @@
 #include <wx/log.h>
 #include <wx/fileconf.h>
 
-#include "app/ProtectedPassword.h"
+#include "app/base/ProtectedPassword.h"
 #include "tests/app/PrivateEnvironment.h"
 
 namespace

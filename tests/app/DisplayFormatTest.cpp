@@ -1,4 +1,4 @@
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
@@ -6,7 +6,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "app/Launchers.h"
+#include "app/base/FormatContext.h"
+#include "app/base/Launchers.h"
 #include "library/client/App.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
@@ -132,101 +133,51 @@ TEST(DisplayFormatTest, ClientVersion)
     EXPECT_EQ("", FormatClientVersion(0, 0, 0));
 }
 
-// Records formatted against a model that a host of the library holds.
-class RecordFormatTest : public ::testing::Test
+CFormatContext Context(bool anonymousProject, bool suspendedProject, const char* appName, const char* friendlyName)
 {
-protected:
-    void SetUp() override
-    {
-        wxString password = "pw";
-        ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("remote.example", password, 31416, false, &m_host));
-    }
+    CFormatContext context;
+    context.project.SetAnonymousPlatform(anonymousProject);
+    context.project.SetSuspendedViaGUI(suspendedProject);
+    context.app.SetName(Text(appName));
+    context.app.SetUserFriendlyName(Text(friendlyName));
+    return context;
+}
 
-    CClientState& State() { return *CPXCClient::GetClientState(); }
-    CHost& Host() { return *CClientState::FindHost(m_host); }
-
-    PXCPROJECT AddProject(bool anonymous, bool suspended)
-    {
-        CPXCProject record;
-        record.SetHostHandle(m_host);
-        record.SetMasterURL(Text(wxString::Format("http://project%zu.example/", Host().GetProjects().GetCount())));
-        record.SetAnonymousPlatform(anonymous);
-        record.SetSuspendedViaGUI(suspended);
-        auto* project = new CProject(record);
-        Host().GetProjects().Append(project);
-        return ToHandle<PXCPROJECT>(project);
-    }
-
-    PXCAPP AddApp(const wxString& name, const wxString& friendlyName)
-    {
-        CPXCApp record;
-        record.SetHostHandle(m_host);
-        record.SetName(Text(name));
-        record.SetUserFriendlyName(Text(friendlyName));
-        auto* app = new CApp(record);
-        Host().GetApps().Append(app);
-        return ToHandle<PXCAPP>(app);
-    }
-
-    void SetHostStatus(int32_t taskSuspendReason, int32_t networkSuspendReason)
-    {
-        CPXCHostStatus status;
-        status.SetTaskSuspendReason(taskSuspendReason);
-        status.SetNetworkSuspendReason(networkSuspendReason);
-        Host().GetStatus().Update(status);
-    }
-
-    CPXCTaskInstance Task(PXCPROJECT project, PXCAPP app = nullptr)
-    {
-        CPXCTaskInstance task;
-        task.SetHostHandle(m_host);
-        task.SetProjectHandle(project);
-        task.SetAppHandle(app);
-        return task;
-    }
-
-    CPXCClient m_client;
-    PXCHOST m_host = nullptr;
-};
-
-TEST_F(RecordFormatTest, ApplicationVersion)
+TEST(DisplayFormatTest, ApplicationVersion)
 {
-    const PXCPROJECT anonymous = AddProject(true, false);
-    const PXCPROJECT official = AddProject(false, false);
-    const PXCAPP sample = AddApp("sample", "Sample");
-    const PXCAPP unnamed = AddApp("raw_name", "");
-    const PXCAPP entities = AddApp("x", "M&#195;&#188;ller &amp; S&#195;&#182;hne");
     const struct
     {
-        PXCPROJECT project;
-        PXCAPP app;
+        bool anonymous;
+        const char* appName;
+        const char* friendlyName;
         uint32_t version;
         const char* planClass;
         const char* expected; // UTF-8
     } cases[] = {
-        {anonymous, sample, 112, "cuda", "Local: Sample 1.12 (cuda)"},
-        {anonymous, sample, 112, "", "Local: Sample 1.12"},
-        {official, sample, 705, "", "Sample 7.05"},
-        {official, sample, 750, "", "Sample 7.50"},
-        {official, sample, 612, "", "Sample 6.12"},
-        {official, sample, 5, "mt", "Sample 0.05 (mt)"},
-        {official, unnamed, 100, "", "raw_name 1.00"},
-        {official, entities, 100, "", "M\xC3\xBCller & S\xC3\xB6hne 1.00"},
-        {nullptr, nullptr, 100, "", " 1.00"},
+        {true, "sample", "Sample", 112, "cuda", "Local: Sample 1.12 (cuda)"},
+        {true, "sample", "Sample", 112, "", "Local: Sample 1.12"},
+        {false, "sample", "Sample", 705, "", "Sample 7.05"},
+        {false, "sample", "Sample", 750, "", "Sample 7.50"},
+        {false, "sample", "Sample", 612, "", "Sample 6.12"},
+        {false, "sample", "Sample", 5, "mt", "Sample 0.05 (mt)"},
+        {false, "raw_name", "", 100, "", "raw_name 1.00"},
+        {false, "x", "M&#195;&#188;ller &amp; S&#195;&#182;hne", 100, "", "M\xC3\xBCller & S\xC3\xB6hne 1.00"},
+        {false, "", "", 100, "", " 1.00"}, // project and application unknown
+        {false, "a&amp;b", "", 1234, "opencl&lt;2&gt;", "a&b 12.34 (opencl<2>)"},
     };
     for (const auto& c : cases)
     {
-        CPXCTaskInstance task = Task(c.project, c.app);
+        CPXCTaskInstance task;
         task.SetVersionNumber(c.version);
         task.SetPlanClass(Text(c.planClass));
-        EXPECT_EQ(wxString::FromUTF8(c.expected), FormatApplicationVersion(task)) << c.expected;
+        EXPECT_EQ(wxString::FromUTF8(c.expected),
+                  FormatApplicationVersion(task, Context(c.anonymous, false, c.appName, c.friendlyName)))
+            << c.expected;
     }
 }
 
-TEST_F(RecordFormatTest, TaskStatus)
+TEST(DisplayFormatTest, TaskStatus)
 {
-    const PXCPROJECT active = AddProject(false, false);
-    const PXCPROJECT suspended = AddProject(false, true);
     enum Flag
     {
         NONE = 0,
@@ -238,42 +189,50 @@ TEST_F(RecordFormatTest, TaskStatus)
     const struct
     {
         int32_t hostSuspendReason;
-        PXCPROJECT project;
+        bool projectSuspended;
+        int32_t state;
         int flags;
         int32_t schedulerState;
         const char* resources;
         const char* expected;
     } cases[] = {
-        {4, suspended, TASK_SUSPENDED, 2, "", "Suspended (user request)"},
-        {64, active, NONE, 2, "", "Running"},
-        {0, suspended, TASK_SUSPENDED, 2, "", "Project suspended by volunteer"},
-        {0, active, TASK_SUSPENDED | TOO_LARGE, 2, "", "Task suspended by volunteer"},
-        {0, active, TOO_LARGE | SHMEM, 2, "", "Waiting for memory"},
-        {0, active, SHMEM, 2, "", "Waiting for shared memory"},
-        {0, active, NONE, 0, "", "Ready to start"},
-        {0, active, NONE, 1, "", "Waiting to run"},
-        {0, active, NONE, 2, "", "Running"},
-        {0, active, EDF, 2, "", "Running, high priority"},
-        {0, active, NONE, 2, "1 CPU + 1 NVIDIA GPU", "Running (1 CPU + 1 NVIDIA GPU)"},
-        {0, active, EDF, 2, "4 CPUs", "Running, high priority (4 CPUs)"},
+        {4, true, 2, TASK_SUSPENDED, 2, "", "Suspended (user request)"},
+        {64, false, 2, NONE, 2, "", "Running"},
+        {0, true, 2, TASK_SUSPENDED, 2, "", "Project suspended by volunteer"},
+        {0, false, 2, TASK_SUSPENDED | TOO_LARGE, 2, "", "Task suspended by volunteer"},
+        {0, false, 2, TOO_LARGE | SHMEM, 2, "", "Waiting for memory"},
+        {0, false, 2, SHMEM, 2, "", "Waiting for shared memory"},
+        {0, false, 2, NONE, 0, "", "Ready to start"},
+        {0, false, 2, NONE, 1, "", "Waiting to run"},
+        {0, false, 2, NONE, 2, "", "Running"},
+        {0, false, 2, EDF, 2, "", "Running, high priority"},
+        {0, false, 2, NONE, 2, "1 CPU + 1 NVIDIA GPU", "Running (1 CPU + 1 NVIDIA GPU)"},
+        {0, false, 2, EDF, 2, "4 CPUs", "Running, high priority (4 CPUs)"},
+        {0, false, 2, NONE, 2, "1 CPU &amp; 1 GPU", "Running (1 CPU & 1 GPU)"},
+        // How a task ended outweighs its host and project.
+        {4, true, 3, TASK_SUSPENDED, 2, "", "Computation error (exit status -9)"},
+        {4, true, 6, TASK_SUSPENDED, 2, "", "Aborted"},
     };
     for (const auto& c : cases)
     {
-        SetHostStatus(c.hostSuspendReason, 0);
-        CPXCTaskInstance task = Task(c.project);
+        CFormatContext context = Context(false, c.projectSuspended, "", "");
+        context.hostStatus.SetTaskSuspendReason(c.hostSuspendReason);
+        CPXCTaskInstance task;
+        task.SetState(c.state);
+        task.SetExitStatus(-9);
         task.SetSuspendedViaGUI(c.flags & TASK_SUSPENDED);
         task.SetTooLarge(c.flags & TOO_LARGE);
         task.SetNeedsSharedMemory(c.flags & SHMEM);
         task.SetEDFScheduled(c.flags & EDF);
         task.SetSchedulerState(c.schedulerState);
         task.SetResources(Text(c.resources));
-        EXPECT_EQ(c.expected, FormatTaskInstanceStatus(task)) << c.expected;
+        EXPECT_EQ(c.expected, FormatTaskInstanceStatus(task, context)) << c.expected;
     }
 }
 
-TEST_F(RecordFormatTest, TransferStatus)
+TEST(DisplayFormatTest, TransferStatus)
 {
-    const wxDateTime now = wxDateTime::Now();
+    const wxDateTime now(15, wxDateTime::Dec, 2026, 18, 0, 0);
     const struct
     {
         bool upload;
@@ -285,23 +244,83 @@ TEST_F(RecordFormatTest, TransferStatus)
         {true, wxTimeSpan::Seconds(3601), wxDateTime(), 0, "Upload: pending (project backoff: 01:00:01)"},
         {false, wxTimeSpan::Seconds(90061), wxDateTime(), 4, "Download: pending (project backoff: 25:01:01)"},
         {false, wxTimeSpan::Hour(), wxDateTime(), 0, "Download: active"},
-        {true, wxTimeSpan(), now + wxTimeSpan::Hours(2), 0, "Upload: retry in 0"}, // 01:59:59 or 02:00:00
+        {true, wxTimeSpan(), now + wxTimeSpan::Hours(2), 0, "Upload: retry in 02:00:00"},
+        {false, wxTimeSpan(), now + wxTimeSpan::Seconds(1), 4, "Download: retry in 00:00:01"},
+        {false, wxTimeSpan(), now, 0, "Download: active"},
         {false, wxTimeSpan(), now - wxTimeSpan::Minutes(1), 0, "Download: active"},
         {false, wxTimeSpan(), wxDateTime(), 4, "Download: suspended (user request)"},
         {true, wxTimeSpan(), wxDateTime(), 2048, "Upload: suspended (network bandwidth limit exceeded)"},
     };
     for (const auto& c : cases)
     {
-        SetHostStatus(0, c.networkSuspendReason);
+        CFormatContext context;
+        context.hostStatus.SetNetworkSuspendReason(c.networkSuspendReason);
+        context.now = now;
         CPXCTransfer transfer;
-        transfer.SetHostHandle(m_host);
         transfer.SetUpload(c.upload);
         transfer.SetProjectBackoff(c.backoff);
         if (c.next.IsValid())
             transfer.SetNextRequestTime(c.next);
-        const wxString text = FormatTransferStatus(transfer);
-        EXPECT_TRUE(text.StartsWith(c.expected)) << text << " / " << c.expected;
+        EXPECT_EQ(c.expected, FormatTransferStatus(transfer, context)) << c.expected;
     }
+}
+
+// The context is copied out of the model that a host of the library holds.
+class FormatContextTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        wxString password = "pw";
+        ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("remote.example", password, 31416, false, &m_host));
+    }
+
+    CClientState& State() { return *CPXCClient::GetClientState(); }
+    CHost& Host() { return *CClientState::FindHost(m_host); }
+
+    CPXCClient m_client;
+    PXCHOST m_host = nullptr;
+};
+
+TEST_F(FormatContextTest, HoldsTheRecordsHostStatusProjectAndApplication)
+{
+    CPXCProject projectRecord;
+    projectRecord.SetHostHandle(m_host);
+    projectRecord.SetMasterURL(Text("http://project.example/"));
+    projectRecord.SetAnonymousPlatform(true);
+    auto* project = new CProject(projectRecord);
+    Host().GetProjects().Append(project);
+    CPXCApp appRecord;
+    appRecord.SetHostHandle(m_host);
+    appRecord.SetName(Text("sample"));
+    auto* app = new CApp(appRecord);
+    Host().GetApps().Append(app);
+    CPXCHostStatus status;
+    status.SetTaskSuspendReason(4);
+    status.SetNetworkSuspendReason(2048);
+    Host().GetStatus().Update(status);
+
+    CPXCTaskInstance task;
+    task.SetHostHandle(m_host);
+    task.SetProjectHandle(ToHandle<PXCPROJECT>(project));
+    task.SetAppHandle(ToHandle<PXCAPP>(app));
+    const wxDateTime before = wxDateTime::Now();
+    const CFormatContext context = CFormatContext::ForTaskInstance(task);
+    EXPECT_EQ(4, context.hostStatus.GetTaskSuspendReason());
+    EXPECT_TRUE(context.project.IsAnonymousPlatform());
+    EXPECT_EQ("sample", context.app.GetName());
+    EXPECT_TRUE(context.now.IsValid() && context.now >= before);
+
+    CPXCTransfer transfer;
+    transfer.SetHostHandle(m_host);
+    EXPECT_EQ(2048, CFormatContext::ForTransfer(transfer).hostStatus.GetNetworkSuspendReason());
+
+    // A task whose project and application the model does not hold formats with empty ones.
+    task.SetProjectHandle(nullptr);
+    task.SetAppHandle(nullptr);
+    const CFormatContext unknown = CFormatContext::ForTaskInstance(task);
+    EXPECT_FALSE(unknown.project.IsAnonymousPlatform());
+    EXPECT_EQ("", unknown.app.GetName());
 }
 
 // What the program logs while the object lives.

@@ -8,7 +8,7 @@
 
 #include "app/ClientPage.h"
 #include "app/Interface.h"
-#include "app/LogManager.h"
+#include "app/base/LogManager.h"
 #include "dialogs/DlgAddProject.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"

@@ -9,8 +9,8 @@
 #include <wx/utils.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
-#include "app/Connections.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/Connections.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"

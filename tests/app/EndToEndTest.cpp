@@ -2,8 +2,8 @@
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
 
-#include "app/Connections.h"
 #include "app/Interface.h"
+#include "app/base/Connections.h"
 #include "dialogs/DlgConnection.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"

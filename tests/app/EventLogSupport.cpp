@@ -5,7 +5,7 @@
 #include <wx/dialog.h>
 
 #include "app/ClientPage.h"
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "dialogs/EventLogList.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"

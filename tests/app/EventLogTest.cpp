@@ -10,9 +10,9 @@
 
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
-#include "app/ConfigManager.h"
 #include "app/Interface.h"
-#include "app/WindowGeometry.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/WindowGeometry.h"
 #include "dialogs/EventLogList.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"

@@ -8,7 +8,7 @@
 #include <wx/ffile.h>
 
 #include "app/ConnectFailure.h"
-#include "app/LocalPasswordFile.h"
+#include "app/base/LocalPasswordFile.h"
 #include "tests/app/PrivateEnvironment.h"
 
 namespace

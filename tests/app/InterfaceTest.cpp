@@ -15,10 +15,10 @@
 
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
-#include "app/ConfigManager.h"
-#include "app/Connections.h"
 #include "app/StatusPage.h"
-#include "app/WindowGeometry.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/Connections.h"
+#include "app/base/WindowGeometry.h"
 #include "dialogs/DlgConnection.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"

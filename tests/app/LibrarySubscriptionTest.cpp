@@ -1,4 +1,4 @@
-#include "app/LibrarySubscription.h"
+#include "app/base/LibrarySubscription.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/LogManager.h"
+#include "app/base/LogManager.h"
 
 #include <filesystem>
 #include <regex>
@@ -11,7 +11,7 @@
 #include <wx/filefn.h>
 #include <wx/tokenzr.h>
 
-#include "app/DebugOutput.h"
+#include "app/base/DebugOutput.h"
 #include "tests/app/PrivateEnvironment.h"
 
 namespace

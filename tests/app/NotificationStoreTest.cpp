@@ -7,9 +7,9 @@
 #include <wx/datetime.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
-#include "app/LibraryEventTable.h"
-#include "dialogs/NotificationManager.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/LibraryEventTable.h"
+#include "app/base/NotificationManager.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCNotification.h"
 #include "library/events/EventManager.h"

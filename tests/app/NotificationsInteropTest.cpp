@@ -5,7 +5,7 @@
 #include <wx/listctrl.h>
 
 #include "app/ClientPage.h"
-#include "app/DisplayFormat.h"
+#include "app/base/DisplayFormat.h"
 #include "dialogs/DlgNotifications.h"
 #include "dialogs/NotificationsInboxPanel.h"
 #include "library/client/ClientState.h"

@@ -8,7 +8,7 @@
 
 #include "app/LogLocation.h"
 #include "app/OpenFileLimit.h"
-#include "app/UserDirectories.h"
+#include "app/base/UserDirectories.h"
 #include "tests/app/PrivateEnvironment.h"
 
 namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/ProjectStatus.h"
+#include "app/base/ProjectStatus.h"
 #include "library/client/PXCProject.h"
 
 namespace

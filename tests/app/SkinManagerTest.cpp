@@ -1,4 +1,4 @@
-#include "app/SkinManager.h"
+#include "app/base/SkinManager.h"
 
 #include <iterator>
 

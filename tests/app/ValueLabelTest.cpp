@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
-#include "dialogs/DlgByteCount.h"
-#include "dialogs/DlgByteRate.h"
-#include "dialogs/DlgDateTime.h"
-#include "dialogs/DlgFLOPCount.h"
-#include "dialogs/DlgProgress.h"
-#include "dialogs/DlgTimeSpan.h"
-#include "dialogs/DlgUint32.h"
+#include "dialogs/labels/DlgByteCount.h"
+#include "dialogs/labels/DlgByteRate.h"
+#include "dialogs/labels/DlgDateTime.h"
+#include "dialogs/labels/DlgFLOPCount.h"
+#include "dialogs/labels/DlgProgress.h"
+#include "dialogs/labels/DlgTimeSpan.h"
+#include "dialogs/labels/DlgUint32.h"
 #include "tests/app/GuiTestHarness.h"
 #include "widgets/WidgetDeadline.h"
 #include "widgets/WidgetElapsed.h"

@@ -11,9 +11,9 @@
 #include <wx/utils.h>
 
 #include "app/BOINCGUIApp.h"
-#include "app/ConfigManager.h"
 #include "app/Interface.h"
-#include "app/WindowGeometry.h"
+#include "app/base/ConfigManager.h"
+#include "app/base/WindowGeometry.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
 

@@ -6,6 +6,7 @@
 
 #include "library/client/PXCTypes.h"
 #include "library/events/EventTypes.h"
+#include "library/events/PXCCommandEvent.h"
 
 // A window stand-in: records what the event manager delivered once pending events run.
 class CEventRecorder : public wxEvtHandler
@@ -21,7 +22,13 @@ public:
     bool ProcessEvent(wxEvent& event) override
     {
         CReceived received{event.GetEventType(), nullptr, nullptr};
-        if (auto* host = dynamic_cast<CPXCHostEvent*>(&event))
+        if (auto* answer = dynamic_cast<CPXCCommandEvent*>(&event))
+        {
+            m_answers.push_back(*answer);
+            received.host = answer->GetHostHandle();
+            received.object = answer->GetSubject();
+        }
+        else if (auto* host = dynamic_cast<CPXCHostEvent*>(&event))
             received.host = host->GetHostHandle();
         else if (!(Record<CPXCHostStatusEvent>(event, received, &CPXCHostStatusEvent::GetHostStatusHandle) ||
                    Record<CPXCTaskInstanceEvent>(event, received, &CPXCTaskInstanceEvent::GetTaskInstanceHandle) ||
@@ -55,6 +62,13 @@ public:
         return m_received;
     }
 
+    // The commands' answers among the events received so far.
+    const std::vector<CPXCCommandEvent>& DrainAnswers()
+    {
+        Drain();
+        return m_answers;
+    }
+
     std::vector<wxEventType> DrainTypes()
     {
         std::vector<wxEventType> types;
@@ -76,4 +90,5 @@ private:
     }
 
     std::vector<CReceived> m_received;
+    std::vector<CPXCCommandEvent> m_answers;
 };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "library/client/ClientExchanges.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "tests/library/interop/PopulatedClientFixture.h"
 
@@ -41,31 +43,35 @@ TEST_F(PopulatedClientControlTest, RunAndNetworkModesAreExactlyTheOnesSetAndTheM
     const struct
     {
         const char* name;
-        PXCERRCODE (CClientState::*set)(PXCHOST, int32_t);
+        CPXCCommand (*set)(PXCHOST, int32_t);
         int32_t (CPXCHostStatus::*mode)() const;
         int32_t (CPXCHostStatus::*suspendReason)() const;
     } kinds[] = {
-        {"run", &CClientState::SetRunMode, &CPXCHostStatus::GetTaskMode, &CPXCHostStatus::GetTaskSuspendReason},
-        {"network", &CClientState::SetNetworkMode, &CPXCHostStatus::GetNetworkMode,
+        {"run", &CPXCCommand::SetRunMode, &CPXCHostStatus::GetTaskMode, &CPXCHostStatus::GetTaskSuspendReason},
+        {"network", &CPXCCommand::SetNetworkMode, &CPXCHostStatus::GetNetworkMode,
          &CPXCHostStatus::GetNetworkSuspendReason},
     };
     // Auto last: the client's mode when it starts, and every preference allows running.
     for (const auto& kind : kinds)
         for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_ALWAYS, PXCRUNMODE_AUTO})
         {
-            ASSERT_EQ(PXCERR_SUCCESS, (State().*kind.set)(m_host, mode)) << kind.name << " " << mode;
+            ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(kind.set(m_host, mode))) << kind.name << " " << mode;
             CPXCHostStatus status;
-            ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true));
+            ASSERT_EQ(PXCERR_SUCCESS,
+                      CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL));
+            State().GetHostStatus(m_host, &status);
             EXPECT_EQ(mode, (status.*kind.mode)()) << kind.name;
             // The client works out its suspension on its next pass.
             EXPECT_TRUE(Eventually(
                 [&]
                 {
-                    return State().GetHostStatus(m_host, &status, true) == PXCERR_SUCCESS &&
+                    return CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL) ==
+                               PXCERR_SUCCESS &&
+                           State().GetHostStatus(m_host, &status) == PXCERR_SUCCESS &&
                            ((status.*kind.suspendReason)() != 0) == (mode == PXCRUNMODE_NEVER);
                 }))
                 << kind.name << " " << mode << " suspend reason " << (status.*kind.suspendReason)();
-            if (kind.set == &CClientState::SetRunMode && mode == PXCRUNMODE_NEVER)
+            if (kind.set == &CPXCCommand::SetRunMode && mode == PXCRUNMODE_NEVER)
             {
                 EXPECT_TRUE(Eventually([&] { return !AnyTaskRuns(); }));
             }
@@ -78,7 +84,7 @@ TEST_F(PopulatedClientControlTest, AbortingTheRunningTaskEndsItAsAborted)
     CPXCTaskInstance instance;
     const PXCTASKINSTANCE handle = FindTaskInstance(Layout::kRunningTask, &instance);
     ASSERT_NE(nullptr, handle);
-    ASSERT_EQ(PXCERR_SUCCESS, State().AbortTaskInstance(handle));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AbortTaskInstance(m_host, handle)));
     EXPECT_TRUE(Eventually(
         [&]
         {
@@ -107,7 +113,7 @@ TEST_F(PopulatedClientControlTest, AnAbortedTransferLeavesTheModelAndItsTaskIsRe
         CPXCTransfer transfer;
         const PXCTRANSFER handle = FindTransfer(c.file, &transfer, true);
         ASSERT_NE(nullptr, handle) << c.file;
-        ASSERT_EQ(PXCERR_SUCCESS, State().AbortTransfer(handle)) << c.file;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AbortTransfer(m_host, handle))) << c.file;
         EXPECT_TRUE(Eventually([&] { return !FindTransfer(c.file, &transfer); })) << c.file;
         CPXCTaskInstance instance;
         EXPECT_TRUE(Eventually([&] { return FindTaskInstance(c.task, &instance) && instance.IsReadyToReport(); }))

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
@@ -34,7 +35,7 @@ protected:
     {
         wxString password = wxString::FromUTF8(s_client->Password());
         ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("127.0.0.1", password, s_client->Port(), true, &m_host));
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     }
 
     static CClientState& State() { return *CPXCClient::GetClientState(); }
@@ -58,7 +59,9 @@ protected:
     PXCTASKINSTANCE FindTaskInstance(const char* name, CPXCTaskInstance* record, bool refresh = false)
     {
         std::vector<PXCTASKINSTANCE> handles;
-        State().EnumerateTaskInstances(handles, m_host, refresh);
+        if (refresh)
+            CClientExchanges::Synchronize(m_host, PXCSYNC_TASKINSTANCES, CClientExchanges::CONTROL);
+        State().EnumerateTaskInstances(handles, m_host);
         for (PXCTASKINSTANCE handle : handles)
             if (State().GetTaskInstance(handle, record) == PXCERR_SUCCESS && record->GetName() == Text(name))
                 return handle;
@@ -68,7 +71,9 @@ protected:
     PXCTRANSFER FindTransfer(const char* name, CPXCTransfer* record, bool refresh = false)
     {
         std::vector<PXCTRANSFER> handles;
-        State().EnumerateTransfers(handles, m_host, refresh);
+        if (refresh)
+            CClientExchanges::Synchronize(m_host, PXCSYNC_TRANSFERS, CClientExchanges::CONTROL);
+        State().EnumerateTransfers(handles, m_host);
         for (PXCTRANSFER handle : handles)
             if (State().GetTransfer(handle, record) == PXCERR_SUCCESS && record->GetName() == Text(name))
                 return handle;

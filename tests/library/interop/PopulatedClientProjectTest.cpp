@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "library/client/ClientExchanges.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCProject.h"
 #include "library/client/ProjectAttachResult.h"
@@ -25,7 +27,9 @@ protected:
     std::map<wxString, std::pair<PXCPROJECT, CPXCProject>> Projects(bool refresh = false)
     {
         std::vector<PXCPROJECT> handles;
-        State().EnumerateProjects(handles, m_host, refresh);
+        if (refresh)
+            CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTS, CClientExchanges::CONTROL);
+        State().EnumerateProjects(handles, m_host);
         std::map<wxString, std::pair<PXCPROJECT, CPXCProject>> byName;
         for (PXCPROJECT handle : handles)
         {
@@ -54,14 +58,18 @@ TEST_F(PopulatedClientProjectTest, SuspendAndResumeAreFollowedByTheModel)
     ASSERT_FALSE(projects[Text(Layout::kProjectName)].second.IsSuspendedViaGUI());
     ASSERT_TRUE(projects[Text(Layout::kSuspendedProjectName)].second.IsSuspendedViaGUI());
 
-    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kProjectName)].first, true));
-    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kSuspendedProjectName)].first, false));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendProject(
+                                  m_host, projects[Text(Layout::kProjectName)].first, true)));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendProject(
+                                  m_host, projects[Text(Layout::kSuspendedProjectName)].first, false)));
     EXPECT_TRUE(Eventually([&] { return SuspendedViaGUI(Layout::kProjectName); }));
     EXPECT_TRUE(Eventually([&] { return !SuspendedViaGUI(Layout::kSuspendedProjectName); }));
 
     // As it was, for the other tests of the suite.
-    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kProjectName)].first, false));
-    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[Text(Layout::kSuspendedProjectName)].first, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendProject(
+                                  m_host, projects[Text(Layout::kProjectName)].first, false)));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendProject(
+                                  m_host, projects[Text(Layout::kSuspendedProjectName)].first, true)));
     EXPECT_TRUE(Eventually([&] { return !SuspendedViaGUI(Layout::kProjectName); }));
     EXPECT_TRUE(Eventually([&] { return SuspendedViaGUI(Layout::kSuspendedProjectName); }));
 }
@@ -70,11 +78,12 @@ TEST_F(PopulatedClientProjectTest, SuspendAndResumeAreFollowedByTheModel)
 TEST_F(PopulatedClientProjectTest, AnUpdateMarksASchedulerRequestRequestedByTheUser)
 {
     const auto alpha = Projects()[Text(Layout::kProjectName)];
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateProject(alpha.first));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::UpdateProject(m_host, alpha.first)));
     EXPECT_EQ(kRequestedByUser, Projects(true)[Text(Layout::kProjectName)].second.GetSchedulerRPCPending());
 
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL, 0));
+    State().EnumerateMessages(messages, m_host, 0);
     CPXCMessage message;
     const auto said =
         std::find_if(messages.begin(), messages.end(),
@@ -91,23 +100,28 @@ TEST_F(PopulatedClientProjectTest, AttachOutcomesAreTheClientsOwn)
 {
     CProjectAttachResult result;
     EXPECT_EQ(PXCERR_FAILURE,
-              State().AttachProject(m_host, Text(s_client->ProjectURL().c_str()), wxS("0123abcd"), wxS(""), result));
+              CClientExchanges::Run(
+                  CPXCCommand::AttachProject(m_host, Text(s_client->ProjectURL().c_str()), wxS("0123abcd"), wxS("")),
+                  nullptr, &result));
     EXPECT_EQ(wxS("Already attached to project"), result.refusal);
 
-    EXPECT_EQ(PXCERR_FAILURE, State().AttachProject(m_host, wxS("http://"), wxS("0123abcd"), wxS(""), result));
+    EXPECT_EQ(PXCERR_FAILURE,
+              CClientExchanges::Run(CPXCCommand::AttachProject(m_host, wxS("http://"), wxS("0123abcd"), wxS("")),
+                                    nullptr, &result));
     EXPECT_TRUE(result.refusal.empty()) << result.refusal;
     EXPECT_EQ(CProjectAttachResult::INVALID_URL, result.errorNumber);
 
     // The client accepts any key and any URL it can parse; it finds out later that the project is
     // unreachable, as the model then shows.
     const wxString url = Text(UnattachedURL().c_str());
-    EXPECT_EQ(PXCERR_SUCCESS, State().AttachProject(m_host, url, wxS("0123abcd"), wxS(""), result));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AttachProject(m_host, url, wxS("0123abcd"), wxS("")),
+                                                    nullptr, &result));
     EXPECT_EQ(0, result.errorNumber);
     CPXCProject gamma;
     EXPECT_TRUE(Eventually(
         [&]
         {
-            if (State().UpdateState(m_host) != PXCERR_SUCCESS)
+            if (CClientExchanges::Synchronize(m_host, PXCSYNC_STATE) != PXCERR_SUCCESS)
                 return false;
             for (const auto& [name, project] : Projects())
                 if (project.second.GetMasterURL() == url)
@@ -116,7 +130,8 @@ TEST_F(PopulatedClientProjectTest, AttachOutcomesAreTheClientsOwn)
         }))
         << "master fetch pending " << gamma.IsMasterURLFetchPending() << ", failures " << gamma.GetRPCFailures();
 
-    EXPECT_EQ(PXCERR_FAILURE, State().AttachProject(m_host, url, wxS("0123abcd"), wxS(""), result));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Run(CPXCCommand::AttachProject(m_host, url, wxS("0123abcd"), wxS("")),
+                                                    nullptr, &result));
     EXPECT_EQ(wxS("Already attached to project"), result.refusal);
 }
 } // namespace

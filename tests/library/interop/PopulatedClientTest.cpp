@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Object.h"
 #include "library/client/PXCApp.h"
 #include "library/client/PXCAppVersion.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCNotification.h"
 #include "library/client/PXCProject.h"
@@ -40,7 +42,8 @@ protected:
 TEST_F(PopulatedClientTest, ProjectsAppsVersionsAndWorkunitsAreTheLaidOutOnes)
 {
     std::vector<PXCPROJECT> projects;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTS, CClientExchanges::CONTROL));
+    State().EnumerateProjects(projects, m_host);
     ASSERT_EQ(2u, projects.size());
     std::map<wxString, CPXCProject> byName;
     for (PXCPROJECT handle : projects)
@@ -114,7 +117,8 @@ TEST_F(PopulatedClientTest, EveryTaskInstanceIsInItsState)
         {Layout::kAbortedTask, 6, false, false, true, Layout::kAbortedExitStatus},
     };
     std::vector<PXCTASKINSTANCE> handles;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(handles, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_TASKINSTANCES, CClientExchanges::CONTROL));
+    State().EnumerateTaskInstances(handles, m_host);
     EXPECT_EQ(std::size(cases), handles.size());
     for (const auto& c : cases)
     {
@@ -155,7 +159,8 @@ TEST_F(PopulatedClientTest, TheRunningTaskReportsItsProcessAndProgress)
 TEST_F(PopulatedClientTest, TransfersWaitOnTheRefusingPort)
 {
     std::vector<PXCTRANSFER> handles;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTransfers(handles, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_TRANSFERS, CClientExchanges::CONTROL));
+    State().EnumerateTransfers(handles, m_host);
     EXPECT_EQ(2u, handles.size());
     const struct
     {
@@ -181,7 +186,8 @@ TEST_F(PopulatedClientTest, TransfersWaitOnTheRefusingPort)
 TEST_F(PopulatedClientTest, MessagesAndNoticesAreWhatTheClientSaidOfItsState)
 {
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL, 0));
+    State().EnumerateMessages(messages, m_host, 0);
     std::vector<CPXCMessage> records(messages.size());
     for (size_t i = 0; i < messages.size(); ++i)
         ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[i], &records[i]));
@@ -202,7 +208,9 @@ TEST_F(PopulatedClientTest, MessagesAndNoticesAreWhatTheClientSaidOfItsState)
 
     // The ready task needs more memory than the computer has: the client posts a notice of its own.
     std::vector<PXCNOTIFICATION> notices;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(notices, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS,
+              CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL, 0));
+    State().EnumerateNotifications(notices, m_host, 0);
     CPXCNotification notice;
     const auto memory = std::find_if(notices.begin(), notices.end(),
                                      [&](PXCNOTIFICATION handle)
@@ -227,7 +235,8 @@ TEST_F(PopulatedClientTest, SuspendingAndResumingATaskIsFollowedByTheModel)
         CPXCTaskInstance instance;
         const PXCTASKINSTANCE handle = FindTaskInstance(name, &instance);
         ASSERT_NE(nullptr, handle) << name;
-        ASSERT_EQ(PXCERR_SUCCESS, State().SuspendTaskInstance(handle, true)) << name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, handle, true)))
+            << name;
         EXPECT_TRUE(Eventually(
             [&]
             {
@@ -236,7 +245,8 @@ TEST_F(PopulatedClientTest, SuspendingAndResumingATaskIsFollowedByTheModel)
             }))
             << name;
 
-        ASSERT_EQ(PXCERR_SUCCESS, State().SuspendTaskInstance(handle, false)) << name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, handle, false)))
+            << name;
         EXPECT_TRUE(Eventually(
             [&]
             { return State().GetTaskInstance(handle, &instance) == PXCERR_SUCCESS && !instance.IsSuspendedViaGUI(); }))
@@ -254,7 +264,7 @@ TEST_F(PopulatedClientTest, RetryingATransferTriesItAgainAtOnce)
         const PXCTRANSFER handle = FindTransfer(name, &transfer, true);
         ASSERT_NE(nullptr, handle) << name;
         const uint32_t retries = transfer.GetRetryCount();
-        ASSERT_EQ(PXCERR_SUCCESS, State().RetryTransfer(handle)) << name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::RetryTransfer(m_host, handle))) << name;
         // It fails again on the refusing port, one retry more.
         EXPECT_TRUE(Eventually(
             [&]

@@ -6,9 +6,11 @@
 
 #include <unistd.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCProject.h"
@@ -89,7 +91,8 @@ TEST_F(RealClientTest, RefreshedHostRecordsCarryWhatTheClientReports)
     ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
 
     CPXCHost record;
-    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHost(host, &record, true, false));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(host, PXCSYNC_HOST, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHost(host, &record));
     char name[256] = {};
     gethostname(name, sizeof(name) - 1);
     EXPECT_EQ(wxString::FromUTF8(name), record.GetDomainName());
@@ -98,7 +101,8 @@ TEST_F(RealClientTest, RefreshedHostRecordsCarryWhatTheClientReports)
     EXPECT_NEAR(memory, double(record.GetMemorySize()), memory * 0.1);
 
     CPXCHostStatus status;
-    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetHostStatus(host, &status, true, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(host, PXCSYNC_HOSTSTATUS, CClientExchanges::BACKGROUND));
+    CPXCClient::GetClientState()->GetHostStatus(host, &status);
     for (int32_t mode : {status.GetTaskMode(), status.GetGPUMode(), status.GetNetworkMode()})
         EXPECT_TRUE(mode >= PXCRUNMODE_ALWAYS && mode <= PXCRUNMODE_RESTORE) << mode;
 }
@@ -108,7 +112,7 @@ TEST_F(RealClientTest, AStateSynchronizationFillsTheHostAndTheMessagesFollow)
     PXCHOST host = nullptr;
     ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
     CClientState& state = *CPXCClient::GetClientState();
-    ASSERT_EQ(PXCERR_SUCCESS, state.UpdateState(host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(host, PXCSYNC_STATE));
     CPXCHost record;
     ASSERT_EQ(PXCERR_SUCCESS, state.GetHost(host, &record));
     EXPECT_EQ(std::thread::hardware_concurrency(), record.GetProcessorCount());
@@ -116,7 +120,8 @@ TEST_F(RealClientTest, AStateSynchronizationFillsTheHostAndTheMessagesFollow)
     EXPECT_FALSE(record.GetAlternatePlatforms().empty());
 
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, state.EnumerateMessages(messages, host, 0, true, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(host, PXCSYNC_MESSAGES, CClientExchanges::BACKGROUND, 0));
+    state.EnumerateMessages(messages, host, 0);
     ASSERT_FALSE(messages.empty()); // what the client logged since it started
     CPXCMessage last;
     ASSERT_EQ(PXCERR_SUCCESS, state.GetMessage(messages.back(), &last));
@@ -134,17 +139,19 @@ TEST_F(RealClientTest, TheRunAndNetworkModesReadBackAsSet)
     const struct
     {
         const char* kind;
-        PXCERRCODE (CClientState::*set)(PXCHOST, int32_t);
+        CPXCCommand (*set)(PXCHOST, int32_t);
         int32_t (CPXCHostStatus::*get)() const;
-    } kinds[] = {{"run", &CClientState::SetRunMode, &CPXCHostStatus::GetTaskMode},
-                 {"network", &CClientState::SetNetworkMode, &CPXCHostStatus::GetNetworkMode}};
+    } kinds[] = {{"run", &CPXCCommand::SetRunMode, &CPXCHostStatus::GetTaskMode},
+                 {"network", &CPXCCommand::SetNetworkMode, &CPXCHostStatus::GetNetworkMode}};
     for (const auto& k : kinds)
         for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_AUTO, PXCRUNMODE_ALWAYS})
         {
-            ASSERT_EQ(PXCERR_SUCCESS, (state.*k.set)(host, mode)) << k.kind << " " << mode;
+            ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(k.set(host, mode))) << k.kind << " " << mode;
             const size_t before = updates.Drain().size();
             CPXCHostStatus status;
-            ASSERT_EQ(PXCERR_SUCCESS, state.GetHostStatus(host, &status, true, false));
+            ASSERT_EQ(PXCERR_SUCCESS,
+                      CClientExchanges::Synchronize(host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL));
+            ASSERT_EQ(PXCERR_SUCCESS, state.GetHostStatus(host, &status));
             EXPECT_EQ(mode, (status.*k.get)()) << k.kind << " " << mode;
             EXPECT_EQ(before + 1, updates.Drain().size()) << k.kind << " " << mode;
         }
@@ -155,7 +162,7 @@ TEST_F(RealClientTest, ARefusedRequestBringsGetStateOnTheNextPass)
     PXCHOST host = nullptr;
     ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
     CClientState& state = *CPXCClient::GetClientState();
-    ASSERT_EQ(PXCERR_SUCCESS, state.UpdateState(host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(host, PXCSYNC_STATE));
     ASSERT_EQ(PXCERR_SUCCESS, state.SetSyncInterval(host, PXCSYNC_STATE, 3600));
     CHost* object = CClientState::FindHost(host);
     const CRPCProfile* profile = object->FindRPCProfile("CRPCSyncState");

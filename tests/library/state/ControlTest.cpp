@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
+#include "library/client/PXCCommand.h"
 #include "tests/library/state/SyncFixture.h"
 
 namespace
@@ -27,22 +29,22 @@ TEST_F(SyncTest, ModeRequestsWriteTheModeElementAndAZeroDuration)
                  {7, "<unknown/>"}};
     for (const auto& c : cases)
     {
-        EXPECT_EQ(PXCERR_SUCCESS, State().SetRunMode(m_host, c.mode)) << c.mode;
+        EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SetRunMode(m_host, c.mode))) << c.mode;
         EXPECT_EQ(Request(std::string("  <set_run_mode>\n    ") + c.element +
                           "\n    <duration>0.0</duration>\n  </set_run_mode>\n"),
                   LastRequest("set_run_mode"))
             << c.mode;
     }
-    EXPECT_EQ(PXCERR_SUCCESS, State().SetNetworkMode(m_host, PXCRUNMODE_NEVER));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER)));
     EXPECT_EQ(Request("  <set_network_mode>\n    <never/>\n    <duration>0.0</duration>\n  </set_network_mode>\n"),
               LastRequest("set_network_mode"));
-    EXPECT_EQ(PXCERR_HOST_NOT_FOUND, State().SetRunMode(nullptr, PXCRUNMODE_NEVER));
+    EXPECT_EQ(PXCERR_HOST_NOT_FOUND, CClientExchanges::Run(CPXCCommand::SetRunMode(nullptr, PXCRUNMODE_NEVER)));
 }
 
 TEST_F(SyncTest, TaskAndTransferRequestsNameTheProjectAndTheObject)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     m_fake->SetReply("get_file_transfers", "<file_transfers>\n<file_transfer>\n    <project_url>" +
                                                fixture::PROJECT_URL +
                                                "</project_url>\n    <name>wu_a_in</name>\n</file_transfer>\n"
@@ -50,17 +52,18 @@ TEST_F(SyncTest, TaskAndTransferRequestsNameTheProjectAndTheObject)
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
     std::vector<PXCTRANSFER> transfers;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTransfers(transfers, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_TRANSFERS, CClientExchanges::CONTROL));
+    State().EnumerateTransfers(transfers, m_host);
     ASSERT_EQ(1u, transfers.size());
     for (const char* tag :
          {"suspend_result", "resume_result", "abort_result", "abort_file_transfer", "retry_file_transfer"})
         m_fake->SetReply(tag, "<success/>\n");
 
-    EXPECT_EQ(PXCERR_SUCCESS, State().SuspendTaskInstance(instances[0], true));
-    EXPECT_EQ(PXCERR_SUCCESS, State().SuspendTaskInstance(instances[0], false));
-    EXPECT_EQ(PXCERR_SUCCESS, State().AbortTaskInstance(instances[0]));
-    EXPECT_EQ(PXCERR_SUCCESS, State().AbortTransfer(transfers[0]));
-    EXPECT_EQ(PXCERR_SUCCESS, State().RetryTransfer(transfers[0]));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, instances[0], true)));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, instances[0], false)));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AbortTaskInstance(m_host, instances[0])));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AbortTransfer(m_host, transfers[0])));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::RetryTransfer(m_host, transfers[0])));
     const struct
     {
         const char* tag;
@@ -76,37 +79,37 @@ TEST_F(SyncTest, TaskAndTransferRequestsNameTheProjectAndTheObject)
                   LastRequest(c.tag))
             << c.tag;
 
-    EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND, State().AbortTaskInstance(nullptr));
-    EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND,
-              State().SuspendTaskInstance(reinterpret_cast<PXCTASKINSTANCE>(transfers[0]), true));
-    EXPECT_EQ(PXCERR_TRANSFER_NOT_FOUND, State().RetryTransfer(nullptr));
+    EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND, CClientExchanges::Run(CPXCCommand::AbortTaskInstance(m_host, nullptr)));
+    EXPECT_EQ(PXCERR_TASKINSTANCE_NOT_FOUND, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(
+                                                 m_host, reinterpret_cast<PXCTASKINSTANCE>(transfers[0]), true)));
+    EXPECT_EQ(PXCERR_TRANSFER_NOT_FOUND, CClientExchanges::Run(CPXCCommand::RetryTransfer(m_host, nullptr)));
     EXPECT_EQ(1u, Requests("abort_result"));
 }
 
 TEST_F(SyncTest, ARefusedRequestFailsAndBringsGetStateOnTheNextPass)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
     m_fake->SetReply("suspend_result", "<error>No such result</error>\n");
     const size_t before = Requests("get_state");
-    EXPECT_EQ(PXCERR_FAILURE, State().SuspendTaskInstance(instances[0], true));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, instances[0], true)));
     EXPECT_TRUE(WaitForRequests("get_state", before + 1, 3000));
 
     m_fake->SetReply("set_run_mode", "<unauthorized/>\n");
-    EXPECT_EQ(PXCERR_UNAUTHORIZED, State().SetRunMode(m_host, PXCRUNMODE_NEVER));
+    EXPECT_EQ(PXCERR_UNAUTHORIZED, CClientExchanges::Run(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER)));
 }
 
 TEST_F(SyncTest, ARequestToAHostThatIsNotConnectedSendsNothing)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
     CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
-    EXPECT_EQ(PXCERR_NOT_CONNECTED, State().SetRunMode(m_host, PXCRUNMODE_NEVER));
-    EXPECT_EQ(PXCERR_NOT_CONNECTED, State().AbortTaskInstance(instances[0]));
+    EXPECT_EQ(PXCERR_NOT_CONNECTED, CClientExchanges::Run(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER)));
+    EXPECT_EQ(PXCERR_NOT_CONNECTED, CClientExchanges::Run(CPXCCommand::AbortTaskInstance(m_host, instances[0])));
     EXPECT_EQ(0u, Requests("set_run_mode") + Requests("abort_result"));
 }

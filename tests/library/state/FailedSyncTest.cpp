@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
 #include "library/client/PXCHost.h"
 #include "library/client/PXCProject.h"
@@ -48,7 +49,7 @@ CPXCProject ProjectRecord(PXCHOST host)
 TEST_F(SyncTest, ARefusedSynchronizationChangesNothing)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     CHost* host = CClientState::FindHost(m_host);
     CPXCHost before;
     host->CopyTo(before);
@@ -98,14 +99,14 @@ TEST_F(SyncTest, ARefusedSynchronizationChangesNothing)
 TEST_F(FastSyncTest, AFailedRefreshRecyclesNothing)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     CHost* host = CClientState::FindHost(m_host);
     m_fake->SetReply("get_results", "<error>Internal error</error>\n");
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
     // Long enough for both instances to expire, had the failed refreshes confirmed the model.
     ASSERT_TRUE(Passes(15));
     std::vector<PXCTASKINSTANCE> instances;
-    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateTaskInstances(instances, m_host, true));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Synchronize(m_host, PXCSYNC_TASKINSTANCES, CClientExchanges::CONTROL));
     CGarbageCollector().Collect(host);
     EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_TASKINSTANCE_DELETE));
     EXPECT_EQ(2u, host->GetTaskInstances().GetCount());
@@ -114,7 +115,7 @@ TEST_F(FastSyncTest, AFailedRefreshRecyclesNothing)
 TEST_F(SyncTest, AReplyCutShortMergesNothing)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     CHost* host = CClientState::FindHost(m_host);
     Take();
 

@@ -7,11 +7,13 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/rpc/RPCManager.h"
@@ -111,45 +113,61 @@ TEST_F(SilentPeerTest, ClosingTheLibraryWakesAWorkerWaitingOnASilentPeer)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
-TEST_F(SilentPeerTest, APostedControlRequestLogsARefusalAndLeavesTheCallerFree)
+TEST_F(SilentPeerTest, APostedCommandAnswersWithItsOutcomeAndLeavesTheCallerFree)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
     ASSERT_FALSE(instances.empty());
     const PXCTASKINSTANCE instance = instances.front();
+    Events().Register(&m_events, wxEVT_PXC_COMMAND_DONE, m_host);
     CLogCapture log;
 
+    // Commands of one host take its control connection in turn, in the order they were posted.
+    m_fake->SetReply("set_run_mode", "<success/>\n");
     m_fake->SetReply("resume_result", "<error>no such result</error>\n");
-    EXPECT_EQ(PXCERR_SUCCESS, State().PostControlRequest(m_host, "resume task wu_a_0",
-                                                         [instance](CClientState& state)
-                                                         { return state.SuspendTaskInstance(instance, false); }));
+    EXPECT_EQ(PXCERR_SUCCESS,
+              State().PostCommand(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), "suspend computing"));
+    EXPECT_EQ(PXCERR_SUCCESS,
+              State().PostCommand(CPXCCommand::SuspendTaskInstance(m_host, instance, false), "resume task wu_a_0"));
+    ASSERT_TRUE(m_fake->WaitFor([&] { return m_events.DrainAnswers().size() == 2; }));
+    const CPXCCommandEvent& done = m_events.DrainAnswers()[0];
+    EXPECT_EQ(CPXCCommand::SET_RUN_MODE, done.GetCommandKind());
+    EXPECT_EQ(m_host, done.GetHostHandle());
+    EXPECT_EQ("suspend computing", done.GetWhat());
+    EXPECT_EQ(PXCERR_SUCCESS, done.GetResult());
+    EXPECT_TRUE(done.GetReason().empty());
+    const CPXCCommandEvent& refused = m_events.DrainAnswers()[1];
+    EXPECT_EQ(CPXCCommand::RESUME_TASKINSTANCE, refused.GetCommandKind());
+    EXPECT_EQ(m_host, refused.GetHostHandle());
+    EXPECT_EQ(instance, refused.GetSubject());
+    EXPECT_EQ("resume task wu_a_0", refused.GetWhat());
+    EXPECT_EQ(PXCERR_FAILURE, refused.GetResult());
+    EXPECT_EQ("no such result", refused.GetReason());
     EXPECT_TRUE(m_fake->WaitFor([&] { return log.Count("resume task wu_a_0") > 0; }));
     EXPECT_EQ(1u, log.Count("refused"));
+    EXPECT_EQ(1u, log.Count("no such result"));
 
     // The peer never answers: a caller that waited would be held for a minute.
     m_fake->SetBehaviour("suspend_result", CFakeCoreClient::Behaviour::Silent);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(PXCERR_SUCCESS, State().PostControlRequest(m_host, "suspend task wu_a_0",
-                                                         [instance](CClientState& state)
-                                                         { return state.SuspendTaskInstance(instance, true); }));
+    EXPECT_EQ(PXCERR_SUCCESS,
+              State().PostCommand(CPXCCommand::SuspendTaskInstance(m_host, instance, true), "suspend task wu_a_0"));
     EXPECT_TRUE(WaitForRequests("suspend_result", 1));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
-TEST_F(FastSyncTest, APostedControlRequestForAHostThatIsNotConnectedFailsAtOnce)
+TEST_F(FastSyncTest, APostedCommandForAHostThatIsNotConnectedFailsAtOnce)
 {
     m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::CloseBeforeTerminator);
-    CPXCHostStatus status;
-    ASSERT_EQ(PXCERR_SOCKET_ERROR, State().GetHostStatus(m_host, &status, true));
-    EXPECT_EQ(PXCERR_NOT_CONNECTED, State().PostControlRequest(m_host, "set the run mode",
-                                                               [&](CClientState& state)
-                                                               { return state.SetRunMode(m_host, PXCRUNMODE_NEVER); }));
+    ASSERT_EQ(PXCERR_SOCKET_ERROR,
+              CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL));
+    EXPECT_EQ(PXCERR_NOT_CONNECTED,
+              State().PostCommand(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), "set the run mode"));
     EXPECT_EQ(PXCERR_HOST_NOT_FOUND,
-              State().PostControlRequest(nullptr, "set the run mode", [](CClientState&) { return PXCERR_SUCCESS; }));
+              State().PostCommand(CPXCCommand::SetRunMode(nullptr, PXCRUNMODE_NEVER), "set the run mode"));
 }
-
 TEST(StateIsolationTest, SilentHostsNeitherStallTheOthersNorPileUpRequests)
 {
     constexpr int SILENT = 3, HOSTS = 9;

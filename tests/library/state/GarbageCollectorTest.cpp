@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCTask.h"
@@ -37,7 +38,8 @@ TEST_F(FastSyncTest, TheMessageLimitKeepsTheNewest)
 {
     m_fake->SetReply("get_messages", Messages(1, 130));
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL, 0));
+    State().EnumerateMessages(messages, m_host, 0);
     ASSERT_EQ(130u, messages.size());
     Take();
     State().SetMessageLimit(100);
@@ -77,7 +79,7 @@ TEST_F(FastSyncTest, TheMessageLimitKeepsTheNewest)
 TEST_F(FastSyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     CHost* host = CClientState::FindHost(m_host);
     // With the state kind off, nothing is collected however old.
     ASSERT_TRUE(Passes(15));

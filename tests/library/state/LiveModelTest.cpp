@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 #include <wx/utils.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCTaskInstance.h"
@@ -71,7 +73,7 @@ protected:
 TEST_F(LiveModelTest, SuspendingATaskMakesThePeerReportItAndAnUpdateArrive)
 {
     Start(1.0, true);
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCTASKINSTANCE> handles;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(handles, m_host));
     PXCTASKINSTANCE target = nullptr;
@@ -85,15 +87,17 @@ TEST_F(LiveModelTest, SuspendingATaskMakesThePeerReportItAndAnUpdateArrive)
     ASSERT_NE(nullptr, target);
     const size_t updatesBefore = Count(wxEVT_PXC_TASKINSTANCE_UPDATE);
 
-    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendTaskInstance(target, true));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(handles, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, target, true)));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_TASKINSTANCES, CClientExchanges::CONTROL));
+    State().EnumerateTaskInstances(handles, m_host);
     EXPECT_EQ(updatesBefore + 1, Count(wxEVT_PXC_TASKINSTANCE_UPDATE)); // only the suspended one changed
     CPXCTaskInstance suspended;
     ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(target, &suspended));
     EXPECT_TRUE(suspended.IsSuspendedViaGUI());
 
-    ASSERT_EQ(PXCERR_SUCCESS, State().SuspendTaskInstance(target, false));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(handles, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendTaskInstance(m_host, target, false)));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_TASKINSTANCES, CClientExchanges::CONTROL));
+    State().EnumerateTaskInstances(handles, m_host);
     ASSERT_EQ(PXCERR_SUCCESS, State().GetTaskInstance(target, &suspended));
     EXPECT_FALSE(suspended.IsSuspendedViaGUI());
 }
@@ -129,19 +133,21 @@ TEST_F(LiveModelTest, TheModelFollowsTasksThatFinishAndArrive)
 TEST_F(LiveModelTest, TransfersAreRetriedAndAbortedAndModesReadBackAsSet)
 {
     Start(1.0, true);
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCTRANSFER> transfers;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTransfers(transfers, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_TRANSFERS, CClientExchanges::CONTROL));
+    State().EnumerateTransfers(transfers, m_host);
     ASSERT_FALSE(transfers.empty());
-    EXPECT_EQ(PXCERR_SUCCESS, State().RetryTransfer(transfers[0]));
-    EXPECT_EQ(PXCERR_SUCCESS, State().AbortTransfer(transfers[0]));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::RetryTransfer(m_host, transfers[0])));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AbortTransfer(m_host, transfers[0])));
 
     for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_AUTO, PXCRUNMODE_ALWAYS})
     {
-        ASSERT_EQ(PXCERR_SUCCESS, State().SetRunMode(m_host, mode));
-        ASSERT_EQ(PXCERR_SUCCESS, State().SetNetworkMode(m_host, mode));
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SetRunMode(m_host, mode)));
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SetNetworkMode(m_host, mode)));
         CPXCHostStatus status;
-        ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, false));
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL));
+        ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status));
         EXPECT_EQ(mode, status.GetTaskMode());
         EXPECT_EQ(mode, status.GetNetworkMode());
     }

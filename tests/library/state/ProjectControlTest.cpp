@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
+#include "library/client/PXCCommand.h"
 #include "library/client/ProjectAttachResult.h"
 #include "tests/library/state/SyncFixture.h"
 
@@ -32,7 +34,7 @@ protected:
     PXCERRCODE Attach(CProjectAttachResult& result, const wxString& url = wxS("https://alpha.example.org/"),
                       const wxString& key = wxS("0123abcd"))
     {
-        return State().AttachProject(m_host, url, key, wxS("Alpha"), result);
+        return CClientExchanges::Run(CPXCCommand::AttachProject(m_host, url, key, wxS("Alpha")), nullptr, &result);
     }
 };
 } // namespace
@@ -41,16 +43,16 @@ TEST_F(SyncTest, ProjectRequestsNameTheProjectAsTheClientSentIt)
 {
     const std::string url = "https://a.example.org/?x=1&amp;y=2";
     m_fake->SetReply("get_state", "<client_state>\n" + fixture::Project(url, "Einstein") + "</client_state>\n");
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCPROJECT> projects;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
     ASSERT_EQ(1u, projects.size());
     for (const char* tag : {"project_update", "project_suspend", "project_resume"})
         m_fake->SetReply(tag, "<success/>\n");
 
-    EXPECT_EQ(PXCERR_SUCCESS, State().UpdateProject(projects[0]));
-    EXPECT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[0], true));
-    EXPECT_EQ(PXCERR_SUCCESS, State().SuspendProject(projects[0], false));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::UpdateProject(m_host, projects[0])));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, projects[0], true)));
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, projects[0], false)));
     for (const char* tag : {"project_update", "project_suspend", "project_resume"})
         EXPECT_EQ(
             Request(std::string("  <") + tag + ">\n    <project_url>" + url + "</project_url>\n  </" + tag + ">\n"),
@@ -59,14 +61,15 @@ TEST_F(SyncTest, ProjectRequestsNameTheProjectAsTheClientSentIt)
 
     m_fake->SetReply("project_suspend", "<error>No such project</error>\n");
     m_fake->SetReply("project_update", "<unauthorized/>\n");
-    EXPECT_EQ(PXCERR_FAILURE, State().SuspendProject(projects[0], true));
-    EXPECT_EQ(PXCERR_UNAUTHORIZED, State().UpdateProject(projects[0]));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, projects[0], true)));
+    EXPECT_EQ(PXCERR_UNAUTHORIZED, CClientExchanges::Run(CPXCCommand::UpdateProject(m_host, projects[0])));
 
-    EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND, State().UpdateProject(nullptr));
-    EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND, State().SuspendProject(reinterpret_cast<PXCPROJECT>(m_host), true));
+    EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND, CClientExchanges::Run(CPXCCommand::UpdateProject(m_host, nullptr)));
+    EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND,
+              CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, reinterpret_cast<PXCPROJECT>(m_host), true)));
     CClientState::FindHost(m_host)->SetDisconnectedIfConnected();
     const size_t sent = Requests("project_resume");
-    EXPECT_EQ(PXCERR_NOT_CONNECTED, State().SuspendProject(projects[0], false));
+    EXPECT_EQ(PXCERR_NOT_CONNECTED, CClientExchanges::Run(CPXCCommand::SuspendProject(m_host, projects[0], false)));
     EXPECT_EQ(sent, Requests("project_resume"));
 }
 
@@ -80,8 +83,10 @@ TEST_F(AttachTest, AttachWritesEveryValueEscapedAndEndsWithThePoll)
     ASSERT_TRUE(WaitForRequests("get_state", 1));
     const size_t before = Requests("get_state");
     CProjectAttachResult result;
-    EXPECT_EQ(PXCERR_SUCCESS, State().AttachProject(m_host, wxS("https://a.example.org/?x=1&y=<2>"), wxS("k&<>\"'9"),
-                                                    wxS("A & B"), result));
+    EXPECT_EQ(PXCERR_SUCCESS,
+              CClientExchanges::Run(CPXCCommand::AttachProject(m_host, wxS("https://a.example.org/?x=1&y=<2>"),
+                                                               wxS("k&<>\"'9"), wxS("A & B")),
+                                    nullptr, &result));
     EXPECT_EQ(Request("  <project_attach>\n    <project_url>https://a.example.org/?x=1&amp;y=&lt;2&gt;</project_url>\n"
                       "    <authenticator>k&amp;&lt;&gt;&quot;&apos;9</authenticator>\n"
                       "    <project_name>A &amp; B</project_name>\n  </project_attach>\n"),
@@ -115,7 +120,9 @@ TEST_F(AttachTest, ARefusedAttachReportsTheClientsTextAndPollsNothing)
     CProjectAttachResult result;
     EXPECT_EQ(PXCERR_NOT_CONNECTED, Attach(result));
     EXPECT_EQ(2u, Requests("project_attach"));
-    EXPECT_EQ(PXCERR_HOST_NOT_FOUND, State().AttachProject(nullptr, wxS("u"), wxS("k"), wxS(""), result));
+    EXPECT_EQ(
+        PXCERR_HOST_NOT_FOUND,
+        CClientExchanges::Run(CPXCCommand::AttachProject(nullptr, wxS("u"), wxS("k"), wxS("")), nullptr, &result));
 }
 
 TEST_F(AttachTest, ThePollRunsWhileTheAttachIsInProgress)

@@ -4,6 +4,7 @@
 #include <wx/thread.h>
 #include <wx/utils.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/client/RetiredObjects.h"
@@ -55,7 +56,7 @@ TEST(StateManagerTest, AHostAddedWithoutConnectIsConnectedInTheBackground)
 TEST_F(SlowPeerTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     m_fake->SetReply("get_results", Results("0.3"));
     m_fake->SetBehaviour("get_results", CFakeCoreClient::Behaviour::Slow);
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));
@@ -82,7 +83,7 @@ TEST_F(SlowPeerTest, AKindIsQueuedAgainOnlyOnceItsLastExchangeHasFinished)
 TEST_F(FastSyncTest, AVanishedInstanceIsRecycledAfterItsGraceAndFreedTenPassesLater)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     m_fake->SetReply("get_results", "<results>\n" + fixture::Result("wu_a_0", "wu_a", 105) + "</results>\n");
     const size_t retiredBefore = CRetiredObjects::GetCount();
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_TASKINSTANCES, 1));

@@ -5,6 +5,7 @@
 
 #include <wx/utils.h>
 
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCNotification.h"
@@ -58,7 +59,7 @@ std::string Edited(std::string text, const std::string& from, const std::string&
 TEST_F(SyncTest, StateCreatesTheLinkedModelAndAnUnchangedReplyRaisesNothing)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     const auto created = Take();
     for (wxEventType add : std::vector<wxEventType>{wxEVT_PXC_PROJECT_ADD, wxEVT_PXC_APP_ADD, wxEVT_PXC_APPVERSION_ADD})
         EXPECT_EQ(1u, Count(created, add));
@@ -98,12 +99,12 @@ TEST_F(SyncTest, StateCreatesTheLinkedModelAndAnUnchangedReplyRaisesNothing)
     EXPECT_EQ("x86_64-pc-linux-gnu", host.GetPlatformName());
     EXPECT_EQ((std::vector<wxString>{"x86_64-pc-linux-gnu", "i686-pc-linux-gnu"}), host.GetAlternatePlatforms());
 
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     const auto confirmed = Take();
     EXPECT_EQ(6u, confirmed.size()); // the BULKUPDATEs only
 
     m_fake->SetReply("get_state", fixture::State("0.250001"));
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     const auto changed = Take();
     EXPECT_EQ(1u, Count(changed, wxEVT_PXC_TASKINSTANCE_UPDATE));
     EXPECT_EQ(0u, Count(changed, wxEVT_PXC_TASKINSTANCE_ADD));
@@ -132,11 +133,12 @@ TEST_F(SyncTest, AnyEditOfAConfirmedTaskOrInstanceIsMergedAndOnlyRealChangesAnno
     for (const auto& c : cases)
     {
         m_fake->SetReply("get_state", state);
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name; // confirms what the first merged
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE))
+            << c.name; // confirms what the first merged
         Take();
         m_fake->SetReply("get_state", Edited(state, c.from, c.to));
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE)) << c.name;
         const auto merged = Take();
         EXPECT_EQ(c.taskUpdates, Count(merged, wxEVT_PXC_TASK_UPDATE)) << c.name;
         EXPECT_EQ(c.instanceUpdates, Count(merged, wxEVT_PXC_TASKINSTANCE_UPDATE)) << c.name;
@@ -145,8 +147,8 @@ TEST_F(SyncTest, AnyEditOfAConfirmedTaskOrInstanceIsMergedAndOnlyRealChangesAnno
 
     // An unchanged reply after a change confirms nothing stale: the model holds the last text read.
     m_fake->SetReply("get_state", Edited(state, "0.250000<", "0.750000<"));
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCTASKINSTANCE> instances;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTaskInstances(instances, m_host));
     ASSERT_EQ(2u, instances.size());
@@ -173,11 +175,11 @@ TEST_F(SyncTest, InstancesThatCannotBeConfirmedAreReadOnEveryMerge)
     for (const auto& c : cases)
     {
         m_fake->SetReply("get_state", c.base);
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE)) << c.name;
         Take();
         m_fake->SetReply("get_state", c.edited);
-        ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host)) << c.name;
+        ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE)) << c.name;
         EXPECT_EQ(c.updates, Count(Take(), wxEVT_PXC_TASKINSTANCE_UPDATE)) << c.name;
     }
 }
@@ -186,8 +188,8 @@ TEST_F(SyncTest, AnUnchangedInstanceWhoseTaskIsGoneIsNeitherConfirmedNorMerged)
 {
     const std::string state = fixture::State();
     m_fake->SetReply("get_state", state);
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     CHost* host = CClientState::FindHost(m_host);
     std::vector<CObject*> tasks;
     host->GetTasks().Snapshot(tasks);
@@ -200,7 +202,7 @@ TEST_F(SyncTest, AnUnchangedInstanceWhoseTaskIsGoneIsNeitherConfirmedNorMerged)
     wxMilliSleep(5); // the stamps have millisecond resolution
 
     m_fake->SetReply("get_state", Edited(state, fixture::Workunit("wu_b", "hsgamma"), ""));
-    EXPECT_EQ(PXCERR_FAILURE, State().UpdateState(m_host));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     EXPECT_GT(instances[0]->GetLastUpdated(), before[0]); // wu_a_0, confirmed
     EXPECT_EQ(before[1], instances[1]->GetLastUpdated()); // wu_b_0
 }
@@ -208,7 +210,7 @@ TEST_F(SyncTest, AnUnchangedInstanceWhoseTaskIsGoneIsNeitherConfirmedNorMerged)
 TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
     Take();
 
@@ -217,7 +219,7 @@ TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
                                         fixture::Result("x_0", "x", 1, "0.1", "https://other.example.org/") +
                                         "</results>\n");
     std::vector<PXCTASKINSTANCE> instances;
-    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateTaskInstances(instances, m_host, true));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Synchronize(m_host, PXCSYNC_TASKINSTANCES, CClientExchanges::CONTROL));
     EXPECT_TRUE(instances.empty());
     const auto merged = Take();
     EXPECT_EQ(1u, Count(merged, wxEVT_PXC_TASKINSTANCE_UPDATE)); // the known one is merged all the same
@@ -241,14 +243,15 @@ TEST_F(SyncTest, AnUnknownResultFailsAndTheNextPassRunsGetStateWhichCreatesIt)
 TEST_F(SyncTest, MessagesKeepTheLastNumberAndLinkTheirProjectByName)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     m_fake->SetReply("get_messages", "<msgs>\n" + Message(1, "", "Starting BOINC client") +
                                          Message(2, "Einstein", "Scheduler request completed") +
                                          Message(2, "Einstein", "Scheduler request completed again") +
                                          Message(3, "Nobody", "x") + "</msgs>\n");
     Take();
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 1, true, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::BACKGROUND, 1));
+    State().EnumerateMessages(messages, m_host, 1);
     EXPECT_EQ("<boinc_gui_rpc_request>\n  <get_messages>\n    <seqno>1</seqno>\n  </get_messages>\n"
               "</boinc_gui_rpc_request>\n",
               LastRequest("get_messages"));
@@ -267,7 +270,8 @@ TEST_F(SyncTest, MessagesKeepTheLastNumberAndLinkTheirProjectByName)
 
     m_fake->SetReply("get_messages", "<msgs>\n</msgs>\n");
     messages.clear();
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 3, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL, 3));
+    State().EnumerateMessages(messages, m_host, 3);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(3, CClientState::FindHost(m_host)->GetLastMessageSeqno());
     EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_MESSAGE_BULKUPDATE));
@@ -280,15 +284,18 @@ TEST_F(SyncTest, MessagesAndNoticesMergedBeforeTheirProjectAreLinkedByGetState)
     m_fake->SetReply("get_notices", "<notices>\n<notice>\n   <title>News</title>\n   <seqno>1</seqno>\n"
                                     "   <project_name>Einstein</project_name>\n</notice>\n</notices>\n");
     std::vector<PXCMESSAGE> messages;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL, 0));
+    State().EnumerateMessages(messages, m_host, 0);
     std::vector<PXCNOTIFICATION> notices;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(notices, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS,
+              CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL, 0));
+    State().EnumerateNotifications(notices, m_host, 0);
     ASSERT_EQ(2u, messages.size());
     ASSERT_EQ(1u, notices.size());
     Take();
 
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     std::vector<PXCPROJECT> projects;
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
     ASSERT_EQ(1u, projects.size());
@@ -305,7 +312,7 @@ TEST_F(SyncTest, MessagesAndNoticesMergedBeforeTheirProjectAreLinkedByGetState)
     EXPECT_EQ(1u, Count(events, wxEVT_PXC_NOTIFICATION_UPDATE));
 
     // A later get_state links nothing more.
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_MESSAGE_UPDATE));
 }
 
@@ -314,21 +321,27 @@ TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("7", "a") + Notice("8", "b") + Notice("9", "c") +
                                         Notice("10", "d") + "</notices>\n");
     std::vector<PXCNOTIFICATION> handles;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS,
+              CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL, 0));
+    State().EnumerateNotifications(handles, m_host, 0);
     EXPECT_EQ((std::vector<int32_t>{7, 8, 9, 10}), NoticeNumbers(m_host));
     EXPECT_EQ(10, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("7", "a") + Notice("8", "b") + Notice("", "reset") +
                                         Notice("11", "never read") + "</notices>\n");
     Take();
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS,
+              CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL, 0));
+    State().EnumerateNotifications(handles, m_host, 0);
     EXPECT_EQ((std::vector<int32_t>{7, 8}), NoticeNumbers(m_host));
     EXPECT_EQ(2u, Count(Take(), wxEVT_PXC_NOTIFICATION_DELETE));
     EXPECT_EQ(8, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 
     // Renumbered from the start: every stored notice goes, and the next request asks for all of them again.
     m_fake->SetReply("get_notices", "<notices>\n" + Notice("-1", "reset") + "</notices>\n");
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(handles, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS,
+              CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL, 0));
+    State().EnumerateNotifications(handles, m_host, 0);
     EXPECT_TRUE(NoticeNumbers(m_host).empty());
     EXPECT_EQ(0, CClientState::FindHost(m_host)->GetLastNoticeSeqno());
 }
@@ -336,13 +349,13 @@ TEST_F(SyncTest, ANoticeWithoutNumberDropsTheStoredNoticesAboveTheLastOneRead)
 TEST_F(SyncTest, ProjectStatusRefreshesButNeverCreates)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     Take();
     m_fake->SetReply("get_project_status",
                      "<projects>\n" + fixture::Project(fixture::PROJECT_URL, "Einstein", "<suspended_via_gui/>\n") +
                          fixture::Project("https://new.example.org/", "New") + "</projects>\n");
     std::vector<PXCPROJECT> projects;
-    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateProjects(projects, m_host, true));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTS, CClientExchanges::CONTROL));
     const auto events = Take();
     EXPECT_EQ(0u, Count(events, wxEVT_PXC_PROJECT_ADD));
     EXPECT_EQ(1u, Count(events, wxEVT_PXC_PROJECT_UPDATE));
@@ -359,7 +372,7 @@ TEST_F(SyncTest, StatisticsAttachEachBlockToItsProject)
     const std::string state = fixture::State();
     m_fake->SetReply("get_state", state.substr(0, state.find("</client_state>")) + fixture::Project(second, "Second") +
                                       "</client_state>\n");
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     auto day = [](const std::string& day, const std::string& credit)
     {
         return "<daily_statistics>\n    <day>" + day + "</day>\n    <user_total_credit>" + credit +
@@ -375,7 +388,7 @@ TEST_F(SyncTest, StatisticsAttachEachBlockToItsProject)
                                            second + "</master_url>\n" + day("1797292800.000000", "7") +
                                            "</project_statistics>\n</statistics>\n");
     Take();
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateProjectStatistics(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTSTATISTICS));
     const auto events = Take();
     EXPECT_EQ(3u, Count(events, wxEVT_PXC_PROJECTSTATISTIC_ADD));
     EXPECT_EQ(4u, Count(events, wxEVT_PXC_PROJECTSTATISTIC_UPDATE)); // one per creation, one for the repeated day
@@ -383,14 +396,14 @@ TEST_F(SyncTest, StatisticsAttachEachBlockToItsProject)
     m_fake->SetReply("get_statistics", "<statistics>\n<project_statistics>\n" + day("1797292800.000000", "1") +
                                            "    <master_url>https://unknown.example.org/</master_url>\n" +
                                            day("1797292800.000000", "1") + "</project_statistics>\n</statistics>\n");
-    EXPECT_EQ(PXCERR_FAILURE, State().UpdateProjectStatistics(m_host));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTSTATISTICS));
     EXPECT_EQ(0u, Count(Take(), wxEVT_PXC_PROJECTSTATISTIC_ADD));
 }
 
 TEST_F(SyncTest, TransfersOfUnknownProjectsAreSkipped)
 {
     m_fake->SetReply("get_state", fixture::State());
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
     auto transfer = [](const std::string& url, const std::string& name, const std::string& speed)
     {
         return "<file_transfer>\n    <project_url>" + url + "</project_url>\n    <name>" + name +
@@ -404,7 +417,7 @@ TEST_F(SyncTest, TransfersOfUnknownProjectsAreSkipped)
                                                "</file_transfers>\n");
     Take();
     std::vector<PXCTRANSFER> transfers;
-    EXPECT_EQ(PXCERR_FAILURE, State().EnumerateTransfers(transfers, m_host, true));
+    EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Synchronize(m_host, PXCSYNC_TRANSFERS, CClientExchanges::CONTROL));
     ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateTransfers(transfers, m_host));
     ASSERT_EQ(1u, transfers.size());
     CPXCTransfer record;
@@ -422,8 +435,10 @@ TEST_F(SyncTest, TwoIdenticalStatusRepliesRaiseOneUpdate)
                      "<cc_status>\n   <network_status>2</network_status>\n   <task_mode>3</task_mode>\n"
                      "</cc_status>\n");
     CPXCHostStatus status;
-    ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, true));
-    ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status, true, false));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::BACKGROUND));
+    State().GetHostStatus(m_host, &status);
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetHostStatus(m_host, &status));
     EXPECT_EQ(PXCRUNMODE_NEVER, status.GetTaskMode());
     EXPECT_EQ(1u, Count(Take(), wxEVT_PXC_HOSTSTATUS_UPDATE));
 }

@@ -1,9 +1,0 @@
-#include "app/Relabel.h"
-
-#include <wx/window.h>
-
-void Relabel(wxWindow* window, const wxString& text)
-{
-    if (window->GetLabel() != text)
-        window->SetLabel(text);
-}

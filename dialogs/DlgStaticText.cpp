@@ -1,8 +1,0 @@
-#include "dialogs/DlgStaticText.h"
-
-wxIMPLEMENT_DYNAMIC_CLASS(CDlgStaticText, wxStaticText);
-
-CDlgStaticText::CDlgStaticText(wxWindow* parent, wxWindowID id, const wxString& label, const wxString& name)
-    : wxStaticText(parent, id, label, wxDefaultPosition, wxDefaultSize, 0, name)
-{
-}

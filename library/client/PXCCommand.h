@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstdint>
+
+#include <wx/string.h>
+
+#include "library/client/PXCTypes.h"
+
+// A request that a window posts to the library (CClientState::PostCommand). It runs on a worker, never on the
+// caller's thread, and answers with wxEVT_PXC_COMMAND_DONE.
+class CPXCCommand
+{
+public:
+    enum Kind : int32_t
+    {
+        SET_RUN_MODE = 1,
+        SET_NETWORK_MODE,
+        ABORT_TASKINSTANCE,
+        SUSPEND_TASKINSTANCE,
+        RESUME_TASKINSTANCE,
+        ABORT_TRANSFER,
+        RETRY_TRANSFER,
+        UPDATE_PROJECT,
+        SUSPEND_PROJECT,
+        RESUME_PROJECT,
+        ATTACH_PROJECT,
+        LIST_PROJECTS,      // fetches the host's all-projects list into the model
+        REFRESH_HOSTSTATUS, // fetches the host's status at once
+    };
+
+    CPXCCommand(const CPXCCommand& other) = default;
+    CPXCCommand& operator=(const CPXCCommand& other) = default;
+    ~CPXCCommand();
+
+    static CPXCCommand SetRunMode(PXCHOST host, int32_t mode);
+    static CPXCCommand SetNetworkMode(PXCHOST host, int32_t mode);
+    static CPXCCommand AbortTaskInstance(PXCHOST host, PXCTASKINSTANCE taskInstance);
+    // Suspends, or resumes when `suspend` is false.
+    static CPXCCommand SuspendTaskInstance(PXCHOST host, PXCTASKINSTANCE taskInstance, bool suspend);
+    static CPXCCommand AbortTransfer(PXCHOST host, PXCTRANSFER transfer);
+    static CPXCCommand RetryTransfer(PXCHOST host, PXCTRANSFER transfer);
+    static CPXCCommand UpdateProject(PXCHOST host, PXCPROJECT project);
+    // Suspends, or resumes when `suspend` is false.
+    static CPXCCommand SuspendProject(PXCHOST host, PXCPROJECT project, bool suspend);
+    // The account key is a secret: it goes into the request only, and every copy of the command wipes it.
+    static CPXCCommand AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
+                                     const wxString& projectName);
+    static CPXCCommand ListProjects(PXCHOST host);
+    static CPXCCommand RefreshHostStatus(PXCHOST host);
+
+    Kind GetKind() const { return m_kind; }
+    PXCHOST GetHost() const { return m_host; }
+    // The task instance, transfer or project the command names; null for the host's own commands.
+    const void* GetSubject() const { return m_subject; }
+    int32_t GetMode() const { return m_mode; }
+    const wxString& GetMasterURL() const { return m_masterURL; }
+    const wxString& GetAccountKey() const { return m_accountKey; }
+    const wxString& GetProjectName() const { return m_projectName; }
+
+private:
+    CPXCCommand(Kind kind, PXCHOST host, const void* subject = nullptr, int32_t mode = 0)
+        : m_kind(kind), m_host(host), m_subject(subject), m_mode(mode)
+    {
+    }
+
+    Kind m_kind;
+    PXCHOST m_host;
+    const void* m_subject;
+    int32_t m_mode;         // the run or network mode
+    wxString m_masterURL;   // of the project to attach
+    wxString m_accountKey;  // likewise
+    wxString m_projectName; // likewise; may be empty
+};
