@@ -8,6 +8,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/image.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "app/HeapRetention.h"
@@ -27,6 +28,9 @@ namespace
 // Messages of each host that the event log keeps unless the settings say otherwise; 0 there keeps every one.
 constexpr long DEFAULT_MAX_MESSAGES = 10000;
 } // namespace
+
+CBOINCGUIApp::CBOINCGUIApp() = default;
+CBOINCGUIApp::~CBOINCGUIApp() = default;
 
 bool CBOINCGUIApp::OnInit()
 {
@@ -64,6 +68,13 @@ bool CBOINCGUIApp::OnInit()
     wxLog::AddTraceMask("Function Status");
     wxLog::AddTraceMask("Function Performance");
     wxLogMessage("Paxmere-Kestrin %s started.", PROGRAM_VERSION);
+
+    // The installed catalogue first, then the build tree's, so that a program run from its build finds it.
+    wxLocale::AddCatalogLookupPathPrefix(PXC_INSTALL_LOCALE_DIR);
+    wxLocale::AddCatalogLookupPathPrefix(PXC_BUILD_LOCALE_DIR);
+    m_locale = std::make_unique<wxLocale>(wxLANGUAGE_DEFAULT);
+    if (!m_locale->AddCatalog("paxmere-kestrin"))
+        wxLogMessage("No translation for %s: the texts stay in English.", m_locale->GetCanonicalName());
     wxLogMessage("Settings: %s", CConfigManager::GetSettingsFilePath());
     wxLogMessage("Log: %s", m_logManager->GetLogPath());
     if (!m_boincDataDirectory.empty())
@@ -98,6 +109,7 @@ int CBOINCGUIApp::OnExit()
     delete m_notificationManager;
     m_notificationManager = nullptr;
     m_frame = nullptr;
+    m_locale.reset();
     wxApp::OnExit();
     // Last, so that everything before may still save settings; deleting it writes them out.
     delete wxConfigBase::Set(nullptr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <wx/app.h>
 
 #include "app/base/GuiServices.h"
@@ -7,6 +9,7 @@
 class CInterface;
 class CLogManager;
 class CPXCClient;
+class wxLocale;
 
 constexpr const char* PROGRAM_VERSION = "1.0.1";
 
@@ -15,13 +18,16 @@ constexpr const char* PROGRAM_VERSION = "1.0.1";
 class CBOINCGUIApp : public wxApp, public CGuiServices
 {
 public:
+    CBOINCGUIApp();
+    ~CBOINCGUIApp() override;
+
     bool OnInit() override;
     int OnExit() override;
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
 private:
-    CLogManager* m_logManager = nullptr; // owned by the toolkit once installed
+    class wxLocale;
     CPXCClient* m_client = nullptr;
     CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes
 };

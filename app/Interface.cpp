@@ -206,9 +206,9 @@ void CInterface::AskToConnectLocalHost()
 {
     const wxString host = GetLocalShortHostName();
     wxString password;
-    wxString question =
-        _("Paxmere has detected BOINC is installed on this host.\nWould you like to connect to it automatically on "
-          "startup?");
+    wxString question = _("Paxmere-Kestrin has detected BOINC is installed on this host.\nWould you like to connect to "
+                          "it automatically on "
+                          "startup?");
     // GetLocalPassword is false when it read the file.
     if (CPXCClient::GetClientState()->GetLocalPassword(password))
     {
@@ -220,7 +220,7 @@ void CInterface::AskToConnectLocalHost()
         }
     }
     const long localPort = GetLocalPort();
-    const bool connect = wxMessageBox(question, _("Paxmere"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
+    const bool connect = wxMessageBox(question, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
     // Saved either way, so that the question is asked only once.
     SaveConnection(host, password, wxString::Format("%ld", localPort), connect);
     if (connect)
@@ -287,11 +287,12 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
     const wxArrayString saved = GetSavedConnections();
     if (saved.empty())
     {
-        wxMessageBox(_("There is no saved connection to forget."), _("Paxmere"), wxOK | wxICON_INFORMATION, this);
+        wxMessageBox(_("There is no saved connection to forget."), _("Paxmere-Kestrin"), wxOK | wxICON_INFORMATION,
+                     this);
         return;
     }
-    wxSingleChoiceDialog choice(this, _("Which connection should Paxmere forget? Its saved password goes too."),
-                                _("Paxmere - Forget Connection"), saved);
+    wxSingleChoiceDialog choice(this, _("Which connection should Paxmere-Kestrin forget? Its saved password goes too."),
+                                _("Paxmere-Kestrin - Forget Connection"), saved);
     const int selected = m_notebook->GetSelection();
     if (selected > 0)
     {
@@ -326,7 +327,7 @@ void CInterface::OnAbout(wxCommandEvent&)
 {
     wxAboutDialogInfo info;
     info.SetIcon(wxGetApp().GetSkinManager()->ApplicationIcons.GetIcon(128));
-    info.SetName("Paxmere");
+    info.SetName("Paxmere-Kestrin");
     info.SetVersion(PROGRAM_VERSION);
     info.SetDescription(_("Watches and steers BOINC core clients, one dashboard per host."));
     info.SetCopyright(_("(C) 2026 HALCYON"));
@@ -397,10 +398,11 @@ void CInterface::OnHostConnectionFailure(CPXCHostEvent& event)
     if (!ShowHostState(event, TabImage::ConnectionFailure, name))
         return;
     const wxString why = ReportConnectFailure(event, name);
-    const int answer = wxMessageBox(wxString::Format(_("Paxmere was unable to connect to %s.\n%s\n\nWould you like "
-                                                       "to try and connect again?"),
-                                                     name, why),
-                                    _("Paxmere"), wxYES_NO | wxICON_QUESTION, this);
+    const int answer =
+        wxMessageBox(wxString::Format(_("Paxmere-Kestrin was unable to connect to %s.\n%s\n\nWould you like "
+                                        "to try and connect again?"),
+                                      name, why),
+                     _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION, this);
     if (answer == wxYES)
         OpenConnectionDialog(name, why);
 }
@@ -418,7 +420,7 @@ void CInterface::OnHostVersionFailure(CPXCHostEvent& event)
     wxString name;
     if (!ShowHostState(event, TabImage::ConnectionFailure, name))
         return;
-    wxMessageBox(
-        wxString::Format(_("Paxmere was unable to connect to %s.\n%s"), name, ReportConnectFailure(event, name)),
-        _("Paxmere"), wxOK | wxICON_ERROR, this);
+    wxMessageBox(wxString::Format(_("Paxmere-Kestrin was unable to connect to %s.\n%s"), name,
+                                  ReportConnectFailure(event, name)),
+                 _("Paxmere-Kestrin"), wxOK | wxICON_ERROR, this);
 }

@@ -38,7 +38,7 @@ wxEND_EVENT_TABLE()
 
 CDlgActiveTask::CDlgActiveTask(PXCHOST host, PXCTASKINSTANCE taskInstance) : m_host(host), m_taskInstance(taskInstance)
 {
-    Open(ID_DLGACTIVETASK, _("Paxmere - Active Task"), wxSize(400, 300), m_host, m_taskInstance,
+    Open(ID_DLGACTIVETASK, _("Paxmere-Kestrin - Active Task"), wxSize(400, 300), m_host, m_taskInstance,
          {wxEVT_PXC_TASKINSTANCE_UPDATE});
 }
 

@@ -31,7 +31,7 @@ wxEND_EVENT_TABLE()
 
 CDlgActiveTransfer::CDlgActiveTransfer(PXCHOST host, PXCTRANSFER transfer) : m_host(host), m_transfer(transfer)
 {
-    Open(ID_DLGACTIVETRANSFER, _("Paxmere - Active Transfer"), wxSize(400, 300), m_host, m_transfer,
+    Open(ID_DLGACTIVETRANSFER, _("Paxmere-Kestrin - Active Transfer"), wxSize(400, 300), m_host, m_transfer,
          {wxEVT_PXC_TRANSFER_UPDATE, wxEVT_PXC_TRANSFER_DELETE});
 }
 

@@ -44,7 +44,7 @@ CDlgConnection::CDlgConnection(wxWindow* parent, const wxString& caption, const 
 bool CDlgConnection::Create(wxWindow* parent, const wxString& caption, const wxSize& size)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    const wxString title = caption.empty() ? _("Paxmere - New Connection") : caption;
+    const wxString title = caption.empty() ? _("Paxmere-Kestrin - New Connection") : caption;
     if (!wxDialog::Create(parent, ID_DLGCONNECTION, title, wxDefaultPosition, size, wxDEFAULT_DIALOG_STYLE, "dialog"))
         return false;
     CreateControls();

@@ -62,7 +62,7 @@ CDlgEventLog::CDlgEventLog(PXCHOST host) : m_host(host)
 {
     const wxSize screen = GetScreenSize();
     const wxRect geometry = LoadWindowGeometry(GEOMETRY_GROUP, wxRect(screen.x - 830, 30, 800, 600));
-    Create(nullptr, ID_DLGEVENTLOG, _("Paxmere - Event Log"), geometry.GetPosition(), geometry.GetSize(),
+    Create(nullptr, ID_DLGEVENTLOG, _("Paxmere-Kestrin - Event Log"), geometry.GetPosition(), geometry.GetSize(),
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
     m_placement = std::make_unique<CPlacementKeeper>(*this, geometry.GetPosition());
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);

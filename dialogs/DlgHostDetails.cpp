@@ -49,7 +49,7 @@ void CDlgHostDetails::CreateControls()
     CPXCHost host;
     CPXCClient::GetClientState()->GetHost(m_host, &host);
     const wxString name = DecodeClientText(host.GetDomainName());
-    SetTitle(wxString::Format(_("Paxmere - Host Details - %s"), name));
+    SetTitle(wxString::Format(_("Paxmere-Kestrin - Host Details - %s"), name));
 
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_grid = new wxFlexGridSizer(0, 2, 4, LABEL_COLUMN_GAP);

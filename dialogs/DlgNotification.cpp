@@ -34,7 +34,7 @@ void OpenNoticeLink(wxWindow* parent, const wxString& url)
     wxMessageBox(wxString::Format(_("The link %s was not opened.\nOnly web addresses (http and https) are opened, in "
                                     "the default web browser. The log file tells more."),
                                   url),
-                 _("Paxmere - Notification"), wxOK | wxICON_INFORMATION, parent);
+                 _("Paxmere-Kestrin - Notification"), wxOK | wxICON_INFORMATION, parent);
 }
 
 // The notice's HTML comes from a project's server: nothing it names is loaded (local files included), and a
@@ -87,7 +87,7 @@ CDlgNotification::CDlgNotification(PXCHOST host, PXCNOTIFICATION notification)
     : m_host(host), m_notification(notification)
 {
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGNOTIFICATION, _("Paxmere - Notification"), wxDefaultPosition, wxSize(400, 300),
+    Create(nullptr, ID_DLGNOTIFICATION, _("Paxmere-Kestrin - Notification"), wxDefaultPosition, wxSize(400, 300),
            wxDEFAULT_DIALOG_STYLE, "dialog");
     CreateControls();
     FillValues();

@@ -18,8 +18,8 @@ CDlgNotifications::CDlgNotifications(PXCHOST host) : m_host(host)
 {
     const wxRect geometry = LoadWindowGeometry(GEOMETRY_GROUP, wxRect(GetScreenSize().x - 830, 30, 800, 600));
     SetExtraStyle(GetExtraStyle() | wxWS_EX_BLOCK_EVENTS);
-    Create(nullptr, ID_DLGNOTIFICATIONS, _("Paxmere - Notifications"), geometry.GetPosition(), geometry.GetSize(),
-           wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
+    Create(nullptr, ID_DLGNOTIFICATIONS, _("Paxmere-Kestrin - Notifications"), geometry.GetPosition(),
+           geometry.GetSize(), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
     CreateButtons(wxOK);
     m_inbox = new CNotificationsInboxPanel(GetBookCtrl(), m_host);
     GetBookCtrl()->AddPage(m_inbox, _("Inbox"));

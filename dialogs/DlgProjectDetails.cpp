@@ -27,7 +27,7 @@ wxEND_EVENT_TABLE()
 
 CDlgProjectDetails::CDlgProjectDetails(PXCHOST host, PXCPROJECT project) : m_host(host), m_project(project)
 {
-    Open(ID_DLGPROJECTDETAILS, _("Paxmere - Project"), wxDefaultSize, m_host, m_project,
+    Open(ID_DLGPROJECTDETAILS, _("Paxmere-Kestrin - Project"), wxDefaultSize, m_host, m_project,
          {wxEVT_PXC_PROJECT_UPDATE, wxEVT_PXC_PROJECT_DELETE});
 }
 

@@ -1,6 +1,5 @@
 #include "widgets/ControlRequest.h"
 
-#include <wx/intl.h>
 #include <wx/log.h>
 
 #include "library/client/ClientState.h"
@@ -15,7 +14,7 @@ void SendControlRequest(const CPXCCommand& command, const wxString& what)
         return;
     CPXCHost record;
     state.GetHost(command.GetHost(), &record);
-    wxLogWarning(_("Could not %s on %s: the host is not connected. Wait until its tab shows it connected, then try "
-                   "again."),
+    wxLogWarning("Could not %s on %s: the host is not connected. Wait until its tab shows it connected, then try "
+                 "again.",
                  what, record.GetDomainName());
 }

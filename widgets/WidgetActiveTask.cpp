@@ -322,13 +322,13 @@ void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)
 void CWidgetActiveTask::OnResume(wxCommandEvent&)
 {
     SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, false),
-                       wxString::Format(_("resume task %s"), GetTitle()));
+                       wxString::Format("resume task %s", GetTitle()));
 }
 
 void CWidgetActiveTask::OnSuspend(wxCommandEvent&)
 {
     SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, true),
-                       wxString::Format(_("suspend task %s"), GetTitle()));
+                       wxString::Format("suspend task %s", GetTitle()));
 }
 
 void CWidgetActiveTask::OnAbort(wxCommandEvent&)
@@ -341,11 +341,11 @@ void CWidgetActiveTask::OnAbort(wxCommandEvent&)
             const int answer =
                 wxMessageBox(wxString::Format(_("Are you sure you wish to abort task '%s'?\n(Progress: %.2f%%)"), name,
                                               record.GetFractionDone() * 100),
-                             _("Paxmere"), wxYES_NO | wxICON_QUESTION);
+                             _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION);
             if (answer != wxYES)
                 return;
             SendControlRequest(CPXCCommand::AbortTaskInstance(m_host, m_taskInstance),
-                               wxString::Format(_("abort task %s"), name));
+                               wxString::Format("abort task %s", name));
         });
 }
 

@@ -97,7 +97,7 @@ void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
     CPXCHostStatus status;
     State().GetHostStatus(m_host, &status);
     ApplyButtonRule(status);
-    State().PostCommand(CPXCCommand::RefreshHostStatus(m_host), _("refresh the host status"));
+    State().PostCommand(CPXCCommand::RefreshHostStatus(m_host), "refresh the host status");
     m_subscription.Subscribe(
         this, {wxEVT_PXC_HOSTSTATUS_UPDATE, wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_DELETE}, m_host);
 }
@@ -114,12 +114,12 @@ void CWidgetActiveTasks::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTasks::OnResumeTasks(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_ALWAYS), _("resume computing"));
+    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_ALWAYS), "resume computing");
 }
 
 void CWidgetActiveTasks::OnSuspendTasks(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), _("suspend computing"));
+    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), "suspend computing");
 }
 
 void CWidgetActiveTasks::OnHostStatusUpdate(CPXCHostStatusEvent& event)

@@ -179,7 +179,7 @@ void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)
 void CWidgetActiveTransfer::OnRetry(wxCommandEvent&)
 {
     SendControlRequest(CPXCCommand::RetryTransfer(m_host, m_transfer),
-                       wxString::Format(_("retry transfer %s"), GetTitle()));
+                       wxString::Format("retry transfer %s", GetTitle()));
 }
 
 void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
@@ -194,11 +194,11 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     int answer = wxNO;
     {
         CCardRetirement::CModalScope scope(m_retirement);
-        answer = wxMessageBox(message, _("Paxmere"), wxYES_NO | wxICON_QUESTION);
+        answer = wxMessageBox(message, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION);
     }
     if (answer != wxYES || m_retirement.IsRetired())
         return;
-    SendControlRequest(CPXCCommand::AbortTransfer(m_host, m_transfer), wxString::Format(_("abort transfer %s"), name));
+    SendControlRequest(CPXCCommand::AbortTransfer(m_host, m_transfer), wxString::Format("abort transfer %s", name));
 }
 
 void CWidgetActiveTransfer::OnViewDetails(wxCommandEvent&)

@@ -108,12 +108,12 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_ALWAYS), _("resume network activity"));
+    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_ALWAYS), "resume network activity");
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), _("suspend network activity"));
+    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), "suspend network activity");
 }
 
 void CWidgetActiveTransfers::OnHostStatusUpdate(CPXCHostStatusEvent&)

@@ -172,18 +172,18 @@ void CWidgetProject::OnExpanded(wxCommandEvent&)
 
 void CWidgetProject::OnUpdate(wxCommandEvent&)
 {
-    SendProjectRequest(_("update project %s"), &CPXCCommand::UpdateProject);
+    SendProjectRequest("update project %s", &CPXCCommand::UpdateProject);
 }
 
 void CWidgetProject::OnResume(wxCommandEvent&)
 {
-    SendProjectRequest(_("resume project %s"), [](PXCHOST host, PXCPROJECT project)
+    SendProjectRequest("resume project %s", [](PXCHOST host, PXCPROJECT project)
                        { return CPXCCommand::SuspendProject(host, project, false); });
 }
 
 void CWidgetProject::OnSuspend(wxCommandEvent&)
 {
-    SendProjectRequest(_("suspend project %s"), [](PXCHOST host, PXCPROJECT project)
+    SendProjectRequest("suspend project %s", [](PXCHOST host, PXCPROJECT project)
                        { return CPXCCommand::SuspendProject(host, project, true); });
 }
 

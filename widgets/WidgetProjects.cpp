@@ -87,7 +87,7 @@ void CWidgetProjects::SuspendAll(bool suspend)
         CPXCProject record;
         State().GetProject(project, &record);
         SendControlRequest(CPXCCommand::SuspendProject(m_host, project, suspend),
-                           wxString::Format(suspend ? _("suspend project %s") : _("resume project %s"),
+                           wxString::Format(suspend ? "suspend project %s" : "resume project %s",
                                             DecodeClientText(record.GetMasterURL())));
     }
 }

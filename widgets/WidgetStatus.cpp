@@ -192,7 +192,7 @@ void CWidgetStatus::ShowStatus()
         connection = _("Connecting to the core client...");
         break;
     case HOST_STATE_DISCONNECTED:
-        connection = _("Disconnected: the connection to the core client was lost.");
+        connection = _("Disconnected: the core client closed the connection or stopped answering.");
         activity = _("Check that the core client still runs, then connect to it again from the first tab.");
         break;
     case HOST_STATE_CONNECTIONFAILURE:
@@ -200,12 +200,13 @@ void CWidgetStatus::ShowStatus()
         activity = _("Check that it runs and accepts connections from this computer.");
         break;
     case HOST_STATE_AUTHENTICATIONFAILURE:
-        connection = _("Not connected: the core client refused the password.");
-        activity = _("Make a new connection to this host with the right password.");
+        connection = _("Not connected: the core client did not accept the password.");
+        activity = _("Make a new connection to this host with the password from the file gui_rpc_auth.cfg in its data "
+                     "directory.");
         break;
     case HOST_STATE_VERSIONFAILURE:
         connection = _("Not connected: the core client is too old for this program.");
-        activity = _("Update the BOINC client on that computer.");
+        activity = _("Update the core client on that computer.");
         break;
     default:
         connection = _("Not connected yet.");

@@ -27,9 +27,11 @@ struct CUnit
 const CUnit& ByteUnit(double value)
 {
     static const CUnit units[] = {
-        {TEBI, "%0.2f TB", "%0.2f/%0.2f TB"},      {GIBI, "%0.2f GB", "%0.2f/%0.2f GB"},
-        {MEBI, "%0.2f MB", "%0.2f/%0.2f MB"},      {KIBI, "%0.2f KB", "%0.2f/%0.2f KB"},
-        {1.0, "%0.0f bytes", "%0.0f/%0.0f bytes"},
+        {TEBI, wxTRANSLATE("%0.2f TB"), wxTRANSLATE("%0.2f/%0.2f TB")},
+        {GIBI, wxTRANSLATE("%0.2f GB"), wxTRANSLATE("%0.2f/%0.2f GB")},
+        {MEBI, wxTRANSLATE("%0.2f MB"), wxTRANSLATE("%0.2f/%0.2f MB")},
+        {KIBI, wxTRANSLATE("%0.2f KB"), wxTRANSLATE("%0.2f/%0.2f KB")},
+        {1.0, wxTRANSLATE("%0.0f bytes"), wxTRANSLATE("%0.0f/%0.0f bytes")},
     };
     for (const CUnit& unit : units)
     {
@@ -104,8 +106,9 @@ wxString FormatByteCount(uint64_t value, uint64_t total)
 wxString FormatByteRate(uint64_t bytesPerSecond)
 {
     static const CUnit units[] = {
-        {TEBI, "%0.2f TBps", nullptr}, {GIBI, "%0.2f GBps", nullptr}, {MEBI, "%0.2f MBps", nullptr},
-        {KIBI, "%0.2f KBps", nullptr}, {1.0, "%0.0f bps", nullptr},
+        {TEBI, wxTRANSLATE("%0.2f TBps"), nullptr}, {GIBI, wxTRANSLATE("%0.2f GBps"), nullptr},
+        {MEBI, wxTRANSLATE("%0.2f MBps"), nullptr}, {KIBI, wxTRANSLATE("%0.2f KBps"), nullptr},
+        {1.0, wxTRANSLATE("%0.0f bps"), nullptr},
     };
     const double rate = static_cast<double>(bytesPerSecond);
     for (const CUnit& unit : units)
@@ -119,9 +122,10 @@ wxString FormatByteRate(uint64_t bytesPerSecond)
 wxString FormatFLOPCount(uint64_t operationsPerSecond)
 {
     static const CUnit units[] = {
-        {1e18, "%0.2f EFLOPS", nullptr}, {1e15, "%0.2f PFLOPS", nullptr}, {1e12, "%0.2f TFLOPS", nullptr},
-        {1e9, "%0.2f GFLOPS", nullptr},  {1e6, "%0.2f MFLOPS", nullptr},  {1e3, "%0.2f KFLOPS", nullptr},
-        {1.0, "%0.0f FLOPS", nullptr},
+        {1e18, wxTRANSLATE("%0.2f EFLOPS"), nullptr}, {1e15, wxTRANSLATE("%0.2f PFLOPS"), nullptr},
+        {1e12, wxTRANSLATE("%0.2f TFLOPS"), nullptr}, {1e9, wxTRANSLATE("%0.2f GFLOPS"), nullptr},
+        {1e6, wxTRANSLATE("%0.2f MFLOPS"), nullptr},  {1e3, wxTRANSLATE("%0.2f KFLOPS"), nullptr},
+        {1.0, wxTRANSLATE("%0.0f FLOPS"), nullptr},
     };
     const double count = static_cast<double>(operationsPerSecond);
     for (const CUnit& unit : units)
@@ -192,9 +196,9 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance, const CF
     if (IsSuspended(status.GetTaskSuspendReason()))
         return wxString::Format(_("Suspended (%s)"), FormatSuspendReason(status.GetTaskSuspendReason()));
     if (context.project.IsSuspendedViaGUI())
-        return _("Project suspended by volunteer");
+        return _("Project suspended by user");
     if (taskInstance.IsSuspendedViaGUI())
-        return _("Task suspended by volunteer");
+        return _("Task suspended by user");
     if (taskInstance.IsTooLarge())
         return _("Waiting for memory");
     if (taskInstance.NeedsSharedMemory())
@@ -230,7 +234,8 @@ wxString FormatTransferStatus(const CPXCTransfer& transfer, const CFormatContext
     const wxDateTime& now = context.now;
     const wxDateTime& next = transfer.GetNextRequestTime();
     if (next.IsValid() && next > now)
-        return (upload ? _("Upload: retry in ") : _("Download: retry in ")) + (next - now).Format("%H:%M:%S");
+        return wxString::Format(upload ? _("Upload: retry in %s") : _("Download: retry in %s"),
+                                (next - now).Format("%H:%M:%S"));
     if (status.GetNetworkSuspendReason() == 0)
         return upload ? _("Upload: active") : _("Download: active");
     return wxString::Format(upload ? _("Upload: suspended (%s)") : _("Download: suspended (%s)"),

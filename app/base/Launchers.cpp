@@ -3,7 +3,6 @@
 #include <vector>
 
 #include <wx/filename.h>
-#include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -68,13 +67,13 @@ bool ExecuteGraphicsApplication(const CPXCTaskInstance& taskInstance)
     const wxString task = DecodeClientText(taskInstance.GetName());
     if (!CPXCClient::GetClientState()->IsThisComputer(taskInstance.GetHostHandle()))
     {
-        wxLogWarning(_("The graphics of task %s run on the computer that runs it, not here: open them there."), task);
+        wxLogWarning("The graphics of task %s run on the computer that runs it, not here: open them there.", task);
         return false;
     }
     if (Start({program}, DecodeClientText(taskInstance.GetSlotPath())))
         return true;
-    wxLogError(_("Could not start the graphics program %s of task %s. Check that the program exists and may be run "
-                 "by you, or ask the project about it."),
+    wxLogError("Could not start the graphics program %s of task %s. Check that the program exists and may be run "
+               "by you, or ask the project about it.",
                program, task);
     return false;
 }
@@ -91,11 +90,11 @@ bool ExecuteRemoteDesktop(const CPXCTaskInstance& taskInstance)
             continue;
         if (Start({program, client.prefix + address}, wxString()))
             return true;
-        wxLogError(_("Could not start the remote desktop client %s for %s."), program, address);
+        wxLogError("Could not start the remote desktop client %s for %s.", program, address);
         return false;
     }
-    wxLogError(_("No remote desktop client is installed to open the console of task %s at %s. Install the package "
-                 "freerdp2-x11, then try again."),
+    wxLogError("No remote desktop client is installed to open the console of task %s at %s. Install the package "
+               "freerdp2-x11, then try again.",
                DecodeClientText(taskInstance.GetName()), address);
     return false;
 }
@@ -105,13 +104,13 @@ bool OpenClientURL(const wxString& url)
     const wxString lower = url.Lower();
     if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
     {
-        wxLogWarning(_("Did not open the address %s from the core client: only web addresses (http or https) are "
-                       "opened."),
+        wxLogWarning("Did not open the address %s from the core client: only web addresses (http or https) are "
+                     "opened.",
                      url);
         return false;
     }
     if (wxLaunchDefaultBrowser(url))
         return true;
-    wxLogError(_("Could not open %s in the web browser. Check that a default web browser is set."), url);
+    wxLogError("Could not open %s in the web browser. Check that a default web browser is set.", url);
     return false;
 }

@@ -73,7 +73,7 @@ wxString DescribePasswordFileFix(const wxString& path, const wxString& user, con
                                  bool memberNotYetActive)
 {
     const wxString what =
-        wxString::Format(_("Paxmere cannot read the local core client's password file %s, so it cannot fill in "
+        wxString::Format(_("Paxmere-Kestrin cannot read the local core client's password file %s, so it cannot fill in "
                            "the password."),
                          path);
     if (memberNotYetActive)

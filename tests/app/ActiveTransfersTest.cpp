@@ -162,7 +162,7 @@ TEST_F(ActiveTransfersTest, TheDetailsDialogFollowsItsTransferAndOutlivesItAndIt
     CModalDialogHook hook(CModalDialogHook::ShowAndRun(
         [&](wxDialog& dialog)
         {
-            EXPECT_EQ("Paxmere - Active Transfer", dialog.GetTitle());
+            EXPECT_EQ("Paxmere-Kestrin - Active Transfer", dialog.GetTitle());
             sizeAtOpen = DialogValue(dialog, "Size:");
             progressAtOpen = DialogValue(dialog, "Progress:");
             EXPECT_EQ(name, DialogValue(dialog, "Name:"));

@@ -195,7 +195,7 @@ TEST_F(ClientPageTest, TheUsageButtonShowsTheHostsComputer)
         });
     ClickButton(*m_page->GetUsage()->FindWindow(ID_USAGE_DETAILS));
     EXPECT_EQ(1, hook.GetCount());
-    EXPECT_EQ("Paxmere - Host Details - simulated-page", hook.GetLastTitle());
+    EXPECT_EQ("Paxmere-Kestrin - Host Details - simulated-page", hook.GetLastTitle());
     EXPECT_EQ("simulated-page", name);
     long count = 0;
     EXPECT_TRUE(processors.ToLong(&count) && count >= 4) << processors;

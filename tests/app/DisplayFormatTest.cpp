@@ -198,8 +198,8 @@ TEST(DisplayFormatTest, TaskStatus)
     } cases[] = {
         {4, true, 2, TASK_SUSPENDED, 2, "", "Suspended (user request)"},
         {64, false, 2, NONE, 2, "", "Running"},
-        {0, true, 2, TASK_SUSPENDED, 2, "", "Project suspended by volunteer"},
-        {0, false, 2, TASK_SUSPENDED | TOO_LARGE, 2, "", "Task suspended by volunteer"},
+        {0, true, 2, TASK_SUSPENDED, 2, "", "Project suspended by user"},
+        {0, false, 2, TASK_SUSPENDED | TOO_LARGE, 2, "", "Task suspended by user"},
         {0, false, 2, TOO_LARGE | SHMEM, 2, "", "Waiting for memory"},
         {0, false, 2, SHMEM, 2, "", "Waiting for shared memory"},
         {0, false, 2, NONE, 0, "", "Ready to start"},

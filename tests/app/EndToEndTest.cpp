@@ -51,7 +51,7 @@ TEST_F(EndToEndTest, AWrongPasswordShowsTheAuthenticationFailureAndOpensTheDialo
     EXPECT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::AuthenticationFailure,
                                     std::chrono::seconds(30)));
     ASSERT_TRUE(PumpUntil([&] { return hook.GetCount() > 0; }));
-    EXPECT_EQ("Paxmere - New Connection", hook.GetLastTitle());
+    EXPECT_EQ("Paxmere-Kestrin - New Connection", hook.GetLastTitle());
     EXPECT_EQ(GetLocalShortHostName(), dialogHost) << "127.0.0.1 is this computer";
 }
 } // namespace

@@ -42,7 +42,7 @@ void WithEventLog(const CClientPage& page, const std::function<void(wxDialog& di
         [&](wxDialog& dialog)
         {
             ++shown;
-            EXPECT_EQ("Paxmere - Event Log", dialog.GetTitle());
+            EXPECT_EQ("Paxmere-Kestrin - Event Log", dialog.GetTitle());
             ASSERT_NE(nullptr, EventLogList(dialog));
             ASSERT_NE(nullptr, EventLogFilter(dialog));
             ASSERT_NE(nullptr, EventLogCopyButton(dialog));

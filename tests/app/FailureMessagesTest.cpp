@@ -63,7 +63,7 @@ TEST(LocalPasswordFileTest, NamesTheFileAndTheFixForThisComputer)
     {
         const wxString text = DescribePasswordFileFix("/etc/boinc-client/gui_rpc_auth.cfg", "alice", "boinc",
                                                       c.groupMayRead, c.notYetActive);
-        EXPECT_TRUE(text.StartsWith("Paxmere cannot read the local core client's password file "
+        EXPECT_TRUE(text.StartsWith("Paxmere-Kestrin cannot read the local core client's password file "
                                     "/etc/boinc-client/gui_rpc_auth.cfg"))
             << c.name << ": " << text;
         EXPECT_TRUE(text.Contains(c.expected)) << c.name << ": " << text;

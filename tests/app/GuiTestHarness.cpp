@@ -27,6 +27,7 @@ int RunGuiTests(int argc, char** argv)
 
     CPrivateEnvironment environment;
     environment.SetVariable("NO_AT_BRIDGE", "1"); // no accessibility bus under Xvfb
+    environment.SetVariable("LC_ALL", "C.UTF-8"); // the texts the tests expect, whatever the user's language
     if (!wxEntryStart(argc, argv))
     {
         std::fprintf(stderr, "pxc_app_tests: cannot start the toolkit; run under a display (xvfb-run -a)\n");

@@ -136,7 +136,7 @@ TEST_F(InterfaceTest, StatusPageLinkOpensTheEmptyConnectionDialog)
         statusPage->GetHtmlWindow()->HandleWindowEvent(click);
     }
     EXPECT_EQ(1, hook.GetCount()) << "only link 1 opens the dialog";
-    EXPECT_EQ("Paxmere - New Connection", hook.GetLastTitle());
+    EXPECT_EQ("Paxmere-Kestrin - New Connection", hook.GetLastTitle());
     EXPECT_EQ("", hostName);
 }
 
@@ -155,7 +155,7 @@ TEST_F(InterfaceTest, TheFileMenuOpensANewConnectionWithCtrlN)
     wxCommandEvent select(wxEVT_MENU, wxID_NEW);
     window->HandleWindowEvent(select);
     EXPECT_EQ(1, hook.GetCount());
-    EXPECT_EQ("Paxmere - New Connection", hook.GetLastTitle());
+    EXPECT_EQ("Paxmere-Kestrin - New Connection", hook.GetLastTitle());
 }
 
 // Settings written before the program starts.
@@ -250,8 +250,9 @@ TEST_F(SavedHostsTest, FailuresShowTheirPicturesAndOfferTheConnectionDialog)
     EXPECT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::AuthenticationFailure));
     EXPECT_TRUE(WaitForHostTabImage(*window, "localhost.localdomain", TabImage::ConnectionFailure));
     ASSERT_TRUE(PumpUntil([&] { return titles.size() >= 3; }));
-    EXPECT_EQ(1, std::count(titles.begin(), titles.end(), "Paxmere")) << "one question, for the connection failure";
-    EXPECT_EQ(hook.GetLastTitle(), "Paxmere - New Connection");
+    EXPECT_EQ(1, std::count(titles.begin(), titles.end(), "Paxmere-Kestrin"))
+        << "one question, for the connection failure";
+    EXPECT_EQ(hook.GetLastTitle(), "Paxmere-Kestrin - New Connection");
     // Both failed hosts are this computer, which the dialog names by its short name.
     EXPECT_EQ((std::vector<wxString>{GetLocalShortHostName(), GetLocalShortHostName()}), dialogHostNames);
 
@@ -295,7 +296,7 @@ TEST_F(SavedHostsTest, ForgettingAFailedHostRemovesItsSettingsAndItsTab)
 
     wxCommandEvent forget(wxEVT_MENU, window->GetMenuBar()->FindMenuItem("File", "Forget Connection..."));
     window->HandleWindowEvent(forget);
-    EXPECT_EQ("Paxmere - Forget Connection", choices);
+    EXPECT_EQ("Paxmere-Kestrin - Forget Connection", choices);
     EXPECT_EQ(wxArrayString(1, "kept-host"), GetSavedConnections());
     EXPECT_EQ(-1, HostTabImage(*window, "127.0.0.1"));
     EXPECT_EQ(1u, window->GetNotebook()->GetPageCount());
@@ -322,8 +323,8 @@ TEST_F(FirstRunTest, NoSavesTheLocalHostUnmarkedAndIsNotAskedAgain)
         CInterface* window = WaitForMainWindow();
         ASSERT_NE(nullptr, window);
         ASSERT_EQ(1, hook.GetCount());
-        EXPECT_EQ("Paxmere", hook.GetLastTitle());
-        EXPECT_EQ("Paxmere has detected BOINC is installed on this host.\nWould you like to connect to it "
+        EXPECT_EQ("Paxmere-Kestrin", hook.GetLastTitle());
+        EXPECT_EQ("Paxmere-Kestrin has detected BOINC is installed on this host.\nWould you like to connect to it "
                   "automatically on startup?",
                   hook.GetLastMessage());
         wxString password, port;

@@ -171,14 +171,14 @@ TEST_F(NotificationsTest, NewsCountersFollowTheNoticesAndTheMarks)
     CModalDialogHook hook(wxID_OK);
     ClickButton(*m_news->GetViewDetailsButton());
     EXPECT_EQ(1, hook.GetCount());
-    EXPECT_EQ("Paxmere - Notifications", hook.GetLastTitle());
+    EXPECT_EQ("Paxmere-Kestrin - Notifications", hook.GetLastTitle());
 }
 
 TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
 {
     ASSERT_TRUE(WaitForCounts(2, 5));
     CDlgNotifications dialog(m_page->GetHost());
-    EXPECT_EQ("Paxmere - Notifications", dialog.GetTitle());
+    EXPECT_EQ("Paxmere-Kestrin - Notifications", dialog.GetTitle());
     CNotificationsInboxPanel& inbox = *dialog.GetInbox();
     CNotificationsGarbagePanel& deleted = *dialog.GetDeletedItems();
     wxListCtrl& inboxList = *inbox.GetList();
@@ -265,7 +265,7 @@ TEST_F(NotificationsTest, OpeningADeletedNoticeShowsItAndMarksItReadWhereItIs)
         [&](wxDialog& shown)
         {
             auto& viewer = dynamic_cast<CDlgNotification&>(shown);
-            EXPECT_EQ("Paxmere - Notification", viewer.GetTitle());
+            EXPECT_EQ("Paxmere-Kestrin - Notification", viewer.GetTitle());
             project = DialogValue(viewer, "Project:");
             subject = DialogValue(viewer, "Subject:");
             link = viewer.GetLink()->GetURL();

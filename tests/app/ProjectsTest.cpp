@@ -247,7 +247,7 @@ TEST_F(ProjectsTest, TheDetailsDialogFollowsItsProjectAndOutlivesItAndItsCard)
     CModalDialogHook hook(CModalDialogHook::ShowAndRun(
         [&](wxDialog& dialog)
         {
-            EXPECT_EQ("Paxmere - Project", dialog.GetTitle());
+            EXPECT_EQ("Paxmere-Kestrin - Project", dialog.GetTitle());
             nameAtOpen = DialogValue(dialog, "Project:");
             userAtOpen = DialogValue(dialog, "User:");
             urlAtOpen = DialogValue(dialog, "URL:");
