@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "library/client/App.h"
+#include "library/client/ClientExchanges.h"
 #include "library/client/Host.h"
 #include "library/client/Message.h"
 #include "library/client/Notification.h"
@@ -71,11 +72,13 @@ TEST_F(ClientTextSyncTest, MessagesAndNoticesLinkByNameOrByURLButNeverByTheEmpty
     m_fake->SetReply("get_state", state);
     m_fake->SetReply("get_messages", messages);
     m_fake->SetReply("get_notices", notices);
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE, CClientExchanges::CONTROL));
     std::vector<PXCMESSAGE> messageHandles;
     std::vector<PXCNOTIFICATION> noticeHandles;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0, true));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0));
 
     const PXCPROJECT unnamed = ProjectOf(NEW_URL);
     const PXCPROJECT einstein = ProjectOf(fixture::PROJECT_URL);
@@ -87,7 +90,7 @@ TEST_F(ClientTextSyncTest, MessagesAndNoticesLinkByNameOrByURLButNeverByTheEmpty
               ProjectHandles<CNotification>(Host().GetNotifications()));
 
     // A later get_state links nothing more to the project without a name.
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE, CClientExchanges::CONTROL));
     EXPECT_EQ(nullptr, ProjectHandles<CMessage>(Host().GetMessages())[0]);
     EXPECT_EQ(nullptr, ProjectHandles<CNotification>(Host().GetNotifications())[0]);
 }
@@ -110,7 +113,7 @@ TEST_F(ClientTextSyncTest, NamesWithMarkupCharactersAreReadAsSent)
                      "<projects>\n" + fixture::Project(fixture::PROJECT_URL, project) + "</projects>\n");
     m_fake->SetReply("get_messages", "<msgs>\n" + Message(1, project) + "</msgs>\n");
     m_fake->SetReply("get_notices", "<notices>\n" + Notice(1, project) + "</notices>\n");
-    ASSERT_EQ(PXCERR_SUCCESS, State().UpdateState(m_host));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE, CClientExchanges::CONTROL));
 
     const PXCPROJECT alpha = ProjectOf(fixture::PROJECT_URL);
     ASSERT_NE(nullptr, alpha);
@@ -136,13 +139,16 @@ TEST_F(ClientTextSyncTest, NamesWithMarkupCharactersAreReadAsSent)
 
     Take();
     std::vector<PXCPROJECT> projects;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_PROJECTS, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
     ASSERT_EQ(PXCERR_SUCCESS, State().GetProject(alpha, &record));
     EXPECT_EQ(wxString(project), record.GetProjectName());
     std::vector<PXCMESSAGE> messageHandles;
     std::vector<PXCNOTIFICATION> noticeHandles;
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0, true));
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0, true));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_MESSAGES, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messageHandles, m_host, 0));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_NOTIFICATIONS, CClientExchanges::CONTROL));
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateNotifications(noticeHandles, m_host, 0));
     EXPECT_EQ(std::vector<PXCPROJECT>{alpha}, ProjectHandles<CMessage>(Host().GetMessages()));
     EXPECT_EQ(std::vector<PXCPROJECT>{alpha}, ProjectHandles<CNotification>(Host().GetNotifications()));
 }
