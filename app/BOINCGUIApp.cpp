@@ -11,6 +11,7 @@
 #include <wx/intl.h>
 #include <wx/log.h>
 
+#include "app/HeapRetention.h"
 #include "app/Interface.h"
 #include "app/LogLocation.h"
 #include "app/OpenFileLimit.h"
@@ -21,6 +22,12 @@
 #include "library/client/ClientState.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
+
+namespace
+{
+// Messages of each host that the event log keeps unless the settings say otherwise; 0 there keeps every one.
+constexpr long DEFAULT_MAX_MESSAGES = 10000;
+} // namespace
 
 CBOINCGUIApp::CBOINCGUIApp() = default;
 CBOINCGUIApp::~CBOINCGUIApp() = default;
@@ -38,6 +45,7 @@ bool CBOINCGUIApp::OnInit()
     if (!wxApp::OnInit())
         return false;
     RaiseOpenFileLimit();
+    LimitHeapRetention();
 
     wxInitAllImageHandlers();
     wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
@@ -80,6 +88,9 @@ bool CBOINCGUIApp::OnInit()
     m_skinManager = new CSkinManager();
     m_client = new CPXCClient();
     CPXCClient::GetClientState()->DetectLocalHostNames();
+    long maxMessages = DEFAULT_MAX_MESSAGES;
+    m_configManager->GetConfigValue("Event Log", "", "MaxMessages", DEFAULT_MAX_MESSAGES, maxMessages);
+    CPXCClient::GetClientState()->SetMessageLimit(uint32_t(maxMessages < 0 ? DEFAULT_MAX_MESSAGES : maxMessages));
 
     m_frame = new CInterface();
     m_frame->Show();

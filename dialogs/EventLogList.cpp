@@ -39,7 +39,6 @@ CEventLogList::CEventLogList(wxWindow* parent, wxWindowID id)
 void CEventLogList::SetMessages(std::vector<PXCMESSAGE> messages)
 {
     m_rows.clear();
-    m_rows.reserve(messages.size());
     for (PXCMESSAGE message : messages)
         m_rows.emplace_back(message);
     m_listed.clear();
@@ -89,14 +88,39 @@ void CEventLogList::RefreshMessage(PXCMESSAGE message)
 
 void CEventLogList::RemoveMessage(PXCMESSAGE message)
 {
-    const long row = FindRow(message);
-    if (row < 0)
+    if (m_listed.count(message) == 0) // a filtered-out message: no search through every row
         return;
+    const long row = FindRow(message);
+    const long shown = GetItemCount();
+    if (!m_removalPosted)
+    {
+        const long top = GetTopItem();
+        const int page = GetCountPerPage();
+        const bool following = shown == 0 || page <= 0 || top + page >= shown;
+        m_removalAnchor = following ? nullptr : m_rows[size_t(top)].message;
+        m_removalPosted = true;
+        CallAfter(&CEventLogList::ShowRemoved);
+    }
+    if (m_removalAnchor == message)
+        m_removalAnchor = row + 1 < long(m_rows.size()) ? m_rows[size_t(row) + 1].message : nullptr;
     m_rows.erase(m_rows.begin() + row);
     m_listed.erase(message);
     // The control moves the selection of the rows below up by one.
-    if (row < GetItemCount())
+    if (row < shown)
         DeleteItem(row);
+}
+
+void CEventLogList::ShowRemoved()
+{
+    m_removalPosted = false;
+    if (!m_removalAnchor)
+        return;
+    const long row = FindRow(m_removalAnchor);
+    m_removalAnchor = nullptr;
+    // The control keeps its top row number, so the messages in view moved up by as many rows as left above
+    // them: the rows above the anchor scroll back out of view.
+    if (row >= 0 && row < GetItemCount() && row < GetTopItem())
+        EnsureVisible(row);
 }
 
 wxString CEventLogList::GetSelectedText() const

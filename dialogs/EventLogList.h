@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <unordered_set>
 #include <vector>
 
@@ -24,6 +25,7 @@ public:
     // ignored: its event may have been queued before the list was filled.
     void AppendMessage(PXCMESSAGE message);
     void RefreshMessage(PXCMESSAGE message);
+    // A user who scrolled up keeps the same messages in view while the oldest leave above them.
     void RemoveMessage(PXCMESSAGE message);
 
     // The selected rows as "time | project | message" lines ending in CR LF, in list order.
@@ -48,10 +50,16 @@ private:
     const CRow& Formatted(long item) const;
     long FindRow(PXCMESSAGE message) const;
     void ShowAppended();
+    void ShowRemoved();
     void AutoSizeColumns();
 
-    std::vector<CRow> m_rows; // the control shows the first GetItemCount(); appended ones wait for ShowAppended
+    // The control shows the first GetItemCount(); appended ones wait for ShowAppended. The oldest leave from
+    // the front.
+    std::deque<CRow> m_rows;
     std::unordered_set<PXCMESSAGE> m_listed; // the messages of m_rows
     bool m_showPosted = false;
+    // The top row's message when a burst of removals began while the user read older messages, else null.
+    PXCMESSAGE m_removalAnchor = nullptr;
+    bool m_removalPosted = false;
     mutable wxListItemAttr m_alert;
 };

@@ -245,7 +245,12 @@ PXCERRCODE CClientState::RegisterHost(CHost* host)
 {
     if (!host)
         return PXCERR_INVALID_PARAMETER;
-    m_hosts.Append(host);
+    {
+        wxCriticalSectionLocker lock(m_limitLock);
+        if (m_messageLimit != 0)
+            host->FindOrCreateSyncProfile(PXCSYNC_MESSAGES_LIMIT)->SetInterval(m_messageLimit);
+        m_hosts.Append(host);
+    }
     Fire(wxEVT_PXC_HOST_ADD, host);
     return PXCERR_SUCCESS;
 }
@@ -350,6 +355,16 @@ PXCERRCODE CClientState::SetSyncInterval(PXCHOST host, int32_t kind, uint32_t se
         return PXCERR_HOST_NOT_FOUND;
     object->FindOrCreateSyncProfile(kind)->SetInterval(seconds);
     return PXCERR_SUCCESS;
+}
+
+void CClientState::SetMessageLimit(uint32_t limit)
+{
+    wxCriticalSectionLocker lock(m_limitLock);
+    m_messageLimit = limit;
+    std::vector<CObject*> hosts;
+    m_hosts.Snapshot(hosts);
+    for (CObject* host : hosts)
+        static_cast<CHost*>(host)->FindOrCreateSyncProfile(PXCSYNC_MESSAGES_LIMIT)->SetInterval(limit);
 }
 
 PXCERRCODE CClientState::EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno) const

@@ -4,6 +4,7 @@
 
 #include <wx/object.h>
 #include <wx/string.h>
+#include <wx/thread.h>
 
 #include "library/client/ObjectList.h"
 #include "library/client/PXCTypes.h"
@@ -78,6 +79,9 @@ public:
     PXCERRCODE EnumerateProjectListItems(std::vector<PXCPROJECTLISTITEM>& items, PXCHOST host) const;
 
     PXCERRCODE SetSyncInterval(PXCHOST host, int32_t kind, uint32_t seconds);
+    // The most messages each host keeps, the oldest leaving first (0: no limit): sets the message limit of the
+    // hosts there are and of those registered later.
+    void SetMessageLimit(uint32_t limit);
 
     // Queues the command for a worker of the state manager, so that the caller (a window) never waits on the
     // network; its answer comes as wxEVT_PXC_COMMAND_DONE. A failure is also logged as a warning with the
@@ -94,4 +98,6 @@ private:
     wxString m_localHostName;     // written once at start-up, before any other thread reads it
     wxString m_localFullHostName; // likewise
     CObjectList m_hosts;
+    wxCriticalSection m_limitLock; // guards m_messageLimit; held while a host is registered
+    uint32_t m_messageLimit = 0;
 };

@@ -55,6 +55,27 @@ void CObjectList::Remove(CObject* object)
     object->Recycle(); // once however often it was listed: a second retirement would free it twice
 }
 
+void CObjectList::RemoveOldest(size_t keep)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    if (m_objects.size() <= keep)
+        return;
+    const size_t count = m_objects.size() - keep;
+    const std::vector<CObject*> removed(m_objects.begin(), m_objects.begin() + std::ptrdiff_t(count));
+    m_objects.erase(m_objects.begin(), m_objects.begin() + std::ptrdiff_t(count));
+    m_cursor.next = m_cursor.next > count ? m_cursor.next - count : 0;
+    for (size_t at = 0; at < m_objects.size(); ++at)
+        m_objects[at]->SetListIndex(at); // every one moved forward by `count`, too far for the hint's search
+    for (CObject* object : removed)
+    {
+        const auto range = m_index.equal_range(object->GetListKey());
+        for (auto it = range.first; it != range.second;)
+            it = it->second == object ? m_index.erase(it) : std::next(it);
+    }
+    for (CObject* object : removed)
+        object->Recycle();
+}
+
 size_t CObjectList::IndexOf(CObject* object) const
 {
     // Near where the object was last seen: only removals before it have moved it, and few.

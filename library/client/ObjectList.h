@@ -22,6 +22,9 @@ public:
     size_t GetCount() const;
     // Takes the object out and recycles it; nothing when it is not in the list.
     void Remove(CObject* object);
+    // Takes out and recycles the first objects, oldest first, until at most `keep` remain; in one pass, so that
+    // trimming a long list costs no more than the list.
+    void RemoveOldest(size_t keep);
 
     // The first object in list order for which pred(object) holds, else null. The pred runs
     // under the list's lock, so it may take the object's lock (list before object).

@@ -60,11 +60,8 @@ void CGarbageCollector::Trim(CObjectList& list, int32_t limitKind)
 {
     const CSyncProfile* limit = m_host->FindSyncProfile(limitKind);
     const uint32_t keep = limit ? limit->GetInterval() : 0;
-    if (keep == 0)
-        return;
-    const std::vector<CObject*> objects = Snapshot(list);
-    for (size_t i = 0; i + keep < objects.size(); ++i)
-        list.Remove(objects[i]);
+    if (keep != 0)
+        list.RemoveOldest(keep);
 }
 
 void CGarbageCollector::RecycleProjectListItems()

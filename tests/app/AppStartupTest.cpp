@@ -12,7 +12,9 @@
 #include "app/base/ConfigManager.h"
 #include "app/base/LogManager.h"
 #include "library/client/ClientState.h"
+#include "library/client/Host.h"
 #include "library/client/PXCClient.h"
+#include "library/state/SyncProfile.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
 #include "tests/support/FakeCoreClient.h"
@@ -113,6 +115,35 @@ TEST_F(AppStartupTest, TheLogSaysWhereThingsAreAndHowConnectionsEndedWithoutSecr
           wxString("Paxmere-Kestrin is ending.")})
         EXPECT_TRUE(log.Contains(expected)) << expected << "\n" << log;
     EXPECT_FALSE(log.Contains("Wr0ng-Secret")) << log;
+}
+
+TEST_F(AppStartupTest, EveryHostKeepsAsManyMessagesAsTheSettingsSay)
+{
+    // Without the profile, as with 0, the host keeps every message.
+    const auto limitOf = [](PXCHOST host) -> long
+    {
+        const CSyncProfile* limit = CClientState::FindHost(host)->FindSyncProfile(PXCSYNC_MESSAGES_LIMIT);
+        return limit ? long(limit->GetInterval()) : 0;
+    };
+    const struct
+    {
+        const char* settings;
+        long expected;
+    } cases[] = {{"", 10000}, {"[Event Log]\nMaxMessages=250\n", 250}, {"[Event Log]\nMaxMessages=0\n", 0}};
+    for (const auto& c : cases)
+    {
+        ExitProgram();
+        CFakeCoreClient fake;
+        WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", "secret", fake.Port(), true) + c.settings);
+        CModalDialogHook declineAll(wxID_CANCEL);
+        CProgramTest::SetUp();
+        CInterface* window = WaitForMainWindow();
+        ASSERT_NE(nullptr, window);
+        ASSERT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", CInterface::TabImage::AuthenticationFailure));
+        const PXCHOST host = FindAddedHost("127.0.0.1", nullptr);
+        ASSERT_NE(nullptr, host) << c.settings;
+        EXPECT_EQ(c.expected, limitOf(host)) << c.settings;
+    }
 }
 
 // Started twice in one process, as the tests do: the second start must not trip over the first.

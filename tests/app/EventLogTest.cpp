@@ -115,7 +115,7 @@ TEST_F(EventLogTest, ShowsTheHostsMessagesInOrderAndFollowsNewOnesUnlessTheUserS
                  });
 }
 
-TEST_F(EventLogTest, MessagesTheLibraryDropsLeaveTheListAndASelectionStaysWithItsMessage)
+TEST_F(EventLogTest, MessagesTheLibraryDropsLeaveTheListAndAReaderKeepsTheirSelectionAndPlace)
 {
     WithEventLog(*m_page,
                  [&](wxDialog& dialog)
@@ -125,11 +125,19 @@ TEST_F(EventLogTest, MessagesTheLibraryDropsLeaveTheListAndASelectionStaysWithIt
                      const long selected = list.GetItemCount() - 10;
                      const wxString body = list.GetItemText(selected, 2);
                      list.SetItemState(selected, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                     // The user reads a few pages up, within the newest 50.
+                     const long top = list.GetItemCount() - 1 - list.GetCountPerPage() - 5;
+                     list.EnsureVisible(top);
+                     PumpPending();
+                     ASSERT_EQ(top, list.GetTopItem());
+                     const wxString topBody = list.GetItemText(top, 2);
 
                      // The oldest go, the newest 50 stay.
                      CPXCClient::GetClientState()->SetSyncInterval(m_page->GetHost(), PXCSYNC_MESSAGES_LIMIT, 50);
                      ASSERT_TRUE(PumpUntil([&] { return list.GetItemCount() == 50; })) << list.GetItemCount();
+                     PumpPending();
                      EXPECT_EQ(HostMessageBodies(m_page->GetHost()), ColumnTexts(list, 2));
+                     EXPECT_EQ(topBody, list.GetItemText(list.GetTopItem(), 2));
                      EXPECT_EQ(1, list.GetSelectedItemCount());
                      EXPECT_EQ(body, list.GetItemText(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2));
                      EXPECT_TRUE(EventLogCopyButton(dialog)->IsEnabled());

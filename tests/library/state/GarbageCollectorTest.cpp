@@ -7,6 +7,7 @@
 #include "library/client/PXCTask.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/state/GarbageCollector.h"
+#include "library/state/SyncProfile.h"
 #include "tests/library/state/SyncFixture.h"
 
 namespace
@@ -41,18 +42,38 @@ TEST_F(FastSyncTest, TheMessageLimitKeepsTheNewest)
     State().EnumerateMessages(messages, m_host, 0);
     ASSERT_EQ(130u, messages.size());
     Take();
-    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_MESSAGES_LIMIT, 100));
-    // The next collection pass trims the list, and the ones after it find nothing more to trim.
+    State().SetMessageLimit(100);
+    // The next collection pass trims the list, oldest first, and the ones after it find nothing more to trim.
     ASSERT_TRUE(Passes(1));
-    ASSERT_TRUE(m_fake->WaitFor([&] { return Count(m_events.Drain(), wxEVT_PXC_MESSAGE_DELETE) >= 30; }));
+    std::vector<const void*> deleted;
+    ASSERT_TRUE(m_fake->WaitFor(
+        [&]
+        {
+            deleted.clear();
+            for (const auto& event : m_events.Drain())
+                if (event.type == wxEVT_PXC_MESSAGE_DELETE)
+                    deleted.push_back(event.object);
+            return deleted.size() >= 30;
+        }));
+    EXPECT_EQ(std::vector<const void*>(messages.begin(), messages.begin() + 30), deleted);
+    // A trimmed message still reads while events naming it may be queued.
+    CPXCMessage trimmed;
+    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[0], &trimmed));
+    EXPECT_EQ(1, trimmed.GetSequenceNumber());
     ASSERT_TRUE(Passes(12));
     EXPECT_EQ(30u, Count(Take(), wxEVT_PXC_MESSAGE_DELETE));
-    messages.clear();
-    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(messages, m_host, 0));
-    ASSERT_EQ(100u, messages.size());
-    CPXCMessage oldest;
-    ASSERT_EQ(PXCERR_SUCCESS, State().GetMessage(messages[0], &oldest));
-    EXPECT_EQ(31, oldest.GetSequenceNumber());
+    EXPECT_EQ(PXCERR_MESSAGE_NOT_FOUND, State().GetMessage(messages[0], &trimmed));
+    std::vector<PXCMESSAGE> kept;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateMessages(kept, m_host, 0));
+    EXPECT_EQ(std::vector<PXCMESSAGE>(messages.begin() + 30, messages.end()), kept);
+
+    // A host added later keeps to the same limit.
+    wxString password;
+    PXCHOST later = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("later.example.org", password, 1, false, &later));
+    const CSyncProfile* limit = CClientState::FindHost(later)->FindSyncProfile(PXCSYNC_MESSAGES_LIMIT);
+    ASSERT_NE(nullptr, limit);
+    EXPECT_EQ(100u, limit->GetInterval());
 }
 
 TEST_F(FastSyncTest, StaleObjectsAreRecycledUnlessAnotherObjectNamesThem)
