@@ -10,7 +10,7 @@
 
 namespace
 {
-// Small enough for the stack of a worker thread.
+// Small enough for the output's new block to stay in the first-level cache while it is decoded into.
 constexpr size_t DECODE_BLOCK = 2048;
 constexpr char16_t REPLACEMENT = 0xFFFD;
 
@@ -57,16 +57,18 @@ template <typename Emit> void ForEachUtf16Unit(const wxString& text, Emit emit)
 
 void CUtf8Decoder::Decode(const char* bytes, size_t count, std::u16string& out)
 {
-    // Decoding into a small buffer and appending avoids clearing the output before it is written.
-    char16_t buffer[DECODE_BLOCK + 1];
+    // The output grows a block at a time and is decoded into directly: the block's clearing is one short store
+    // run while it is in the cache, cheaper than decoding elsewhere and copying.
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     while (count > 0)
     {
         const size_t block = std::min(count, DECODE_BLOCK);
         PrefetchNextBlock(in, count, out);
         // Each byte gives at most one unit, plus one U+FFFD for a sequence left open by the previous call.
-        const char16_t* end = DecodeBlock(in, block, buffer);
-        out.append(buffer, static_cast<size_t>(end - buffer));
+        const size_t size = out.size();
+        out.resize(size + block + 1);
+        const char16_t* end = DecodeBlock(in, block, out.data() + size);
+        out.resize(static_cast<size_t>(end - out.data()));
         in += block;
         count -= block;
     }

@@ -234,11 +234,17 @@ bool CPXCXMLDocumentEx::GetNextElement(CPXCXMLElementEx& element)
     m_cursor = m_mark = tag;
     m_fresh = false;
     element.Reset();
-    ParseElement(element);
+    ReadElement(element);
     return true;
 }
 
 int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
+{
+    return ReadElement(element);
+}
+
+// Inlined into the walk's loop, with the content: the calls' own steps were a tenth of the walk.
+[[gnu::always_inline]] inline int CPXCXMLDocumentEx::ReadElement(CPXCXMLElementEx& element)
 {
     char16_t* const start = m_cursor;
     char16_t* p = SkipWhitespace(start);
@@ -306,8 +312,9 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
     return PARSE_READ;
 }
 
-char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p, const char16_t* name,
-                                          const char16_t* nameEnd, uint32_t nameHash)
+[[gnu::always_inline]] inline char16_t* CPXCXMLDocumentEx::ParseContent(CPXCXMLElementEx& element, char16_t* p,
+                                                                        const char16_t* name, const char16_t* nameEnd,
+                                                                        uint32_t nameHash)
 {
     p = SkipWhitespace(p);
     if (*p && IsTextOnly(nameHash) && !StartsWith(p, u"<![CDATA["))

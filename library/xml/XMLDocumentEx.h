@@ -39,6 +39,7 @@ public:
     int ParseAttribute(CPXCXMLAttributeEx& attribute);
 
 private:
+    int ReadElement(CPXCXMLElementEx& element);
     // `name` and `nameEnd` delimit the element's own name, which its end tag usually repeats.
     char16_t* ParseContent(CPXCXMLElementEx& element, char16_t* position, const char16_t* name, const char16_t* nameEnd,
                            uint32_t nameHash);
