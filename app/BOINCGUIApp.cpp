@@ -11,11 +11,15 @@
 #include <wx/log.h>
 
 #include "app/ConfigManager.h"
+#include "app/HistoryFrame.h"
 #include "app/Interface.h"
 #include "app/LogLocation.h"
 #include "app/LogManager.h"
 #include "app/OpenFileLimit.h"
 #include "app/SkinManager.h"
+#include "app/UserDirectories.h"
+#include "app/history/HistoryRecorder.h"
+#include "app/history/HistoryWriter.h"
 #include "dialogs/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/LocalInstallation.h"
@@ -29,6 +33,8 @@ bool CBOINCGUIApp::OnInit()
     m_notificationManager = nullptr;
     m_skinManager = nullptr;
     m_client = nullptr;
+    m_historyWriter = nullptr;
+    m_historyRecorder = nullptr;
     m_frame = nullptr;
 
     if (!wxApp::OnInit())
@@ -69,6 +75,15 @@ bool CBOINCGUIApp::OnInit()
     m_skinManager = new CSkinManager();
     m_client = new CPXCClient();
     CPXCClient::GetClientState()->DetectLocalHostNames();
+    long retentionDays = CHistoryWriter::kDefaultRetentionDays;
+    m_configManager->GetConfigValue("History", wxEmptyString, "RetentionDays", retentionDays, retentionDays);
+    m_historyRetentionDays =
+        retentionDays >= 1 && retentionDays <= 36500 ? int(retentionDays) : CHistoryWriter::kDefaultRetentionDays;
+    m_historyWriter =
+        new CHistoryWriter(GetUserDataDirectory() + "/" + CHistoryWriter::kFileName, m_historyRetentionDays,
+                           [this](EHistoryResult result, const wxString& message)
+                           { CallAfter([this, result, message] { OnHistoryOpened(result, message); }); });
+    m_historyRecorder = new CHistoryRecorder(*m_historyWriter);
 
     m_frame = new CInterface();
     m_frame->Show();
@@ -80,6 +95,10 @@ bool CBOINCGUIApp::OnInit()
 int CBOINCGUIApp::OnExit()
 {
     wxLogMessage("Paxmere-Kestrin is ending.");
+    delete m_historyRecorder;
+    m_historyRecorder = nullptr;
+    delete m_historyWriter; // writes what is queued
+    m_historyWriter = nullptr;
     delete m_client;
     m_client = nullptr;
     delete m_skinManager;
@@ -92,6 +111,31 @@ int CBOINCGUIApp::OnExit()
     delete wxConfigBase::Set(nullptr);
     m_configManager = nullptr;
     return 0;
+}
+
+void CBOINCGUIApp::ShowHistory(wxWindow* parent)
+{
+    auto* history = dynamic_cast<CHistoryFrame*>(wxWindow::FindWindowByName(CHistoryFrame::kWindowName));
+    if (!history)
+    {
+        history = new CHistoryFrame(parent, m_historyWriter->GetPath(), m_historyRetentionDays);
+        history->ShowProblem(m_historyProblem);
+    }
+    history->Show();
+    history->Raise();
+}
+
+void CBOINCGUIApp::OnHistoryOpened(EHistoryResult result, const wxString& message)
+{
+    if (result == EHistoryResult::Success)
+    {
+        wxLogMessage("History: %s", m_historyWriter->GetPath());
+        return;
+    }
+    wxLogMessage("History: %s", message);
+    m_historyProblem = message;
+    if (auto* history = dynamic_cast<CHistoryFrame*>(wxWindow::FindWindowByName(CHistoryFrame::kWindowName)))
+        history->ShowProblem(message);
 }
 
 void CBOINCGUIApp::OnInitCmdLine(wxCmdLineParser& parser)

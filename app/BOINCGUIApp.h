@@ -2,7 +2,11 @@
 
 #include <wx/app.h>
 
+#include "app/history/HistoryRecords.h"
+
 class CConfigManager;
+class CHistoryRecorder;
+class CHistoryWriter;
 class CInterface;
 class CLogManager;
 class CNotificationManager;
@@ -26,13 +30,21 @@ public:
     CNotificationManager* GetNotificationManager() const { return m_notificationManager; }
     // Empty when this computer has no local core client.
     const wxString& GetBOINCDataDirectory() const { return m_boincDataDirectory; }
+    // Opens the History window, or brings it to the front.
+    void ShowHistory(wxWindow* parent);
 
 private:
+    void OnHistoryOpened(EHistoryResult result, const wxString& message);
+
     CConfigManager* m_configManager = nullptr; // owned by the toolkit once installed
     CLogManager* m_logManager = nullptr;       // owned by the toolkit once installed
     CNotificationManager* m_notificationManager = nullptr;
     CSkinManager* m_skinManager = nullptr;
     CPXCClient* m_client = nullptr;
+    CHistoryWriter* m_historyWriter = nullptr;
+    CHistoryRecorder* m_historyRecorder = nullptr;
+    int m_historyRetentionDays = 0;
+    wxString m_historyProblem;     // why no history is recorded, or that a damaged file was set aside
     CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes
     wxString m_boincDataDirectory;
 };
