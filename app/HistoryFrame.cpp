@@ -17,6 +17,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "app/DisplayFormat.h"
 #include "app/HistoryChart.h"
@@ -163,7 +164,8 @@ void CHistoryFrame::CreateControls()
     m_problemText->Hide();
     sizer->Add(m_problemText, 0, wxEXPAND | wxALL, 6);
 
-    auto* filter = new wxBoxSizer(wxHORIZONTAL);
+    // Wraps onto a second line in a narrow window rather than clipping the date pickers.
+    auto* filter = new wxWrapSizer(wxHORIZONTAL);
     const auto label = [&](const wxString& text)
     { filter->Add(new wxStaticText(panel, wxID_ANY, text), 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4); };
     label(_("Search:"));
@@ -197,7 +199,6 @@ void CHistoryFrame::CreateControls()
     m_from->SetValue(wxInvalidDateTime);
     m_to->SetValue(wxInvalidDateTime);
     filter->Add(m_to, 0, wxALIGN_CENTER_VERTICAL);
-    filter->AddStretchSpacer();
     filter->Add(new wxButton(panel, ID_REFRESH, _("&Refresh")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 8);
     sizer->Add(filter, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 
@@ -210,7 +211,7 @@ void CHistoryFrame::CreateControls()
     auto* chartSizer = new wxBoxSizer(wxVERTICAL);
     auto* creditRow = new wxBoxSizer(wxHORIZONTAL);
     m_projectCredit =
-        new CHistoryChart(charts, wxID_ANY, CHistoryChart::EKind::Lines, _("Credit per project, all hosts listed"),
+        new CHistoryChart(charts, wxID_ANY, CHistoryChart::EKind::Lines, _("Credit per project, summed over hosts"),
                           _("Total credit (cobblestones)"), "projectCredit");
     m_hostCredit = new CHistoryChart(charts, wxID_ANY, CHistoryChart::EKind::Lines, _("Credit per host, all projects"),
                                      _("Total credit (cobblestones)"), "hostCredit");

@@ -146,12 +146,14 @@ TEST_F(HistoryViewTest, SortAndFilterChangeWhatIsListed)
     Open();
     ASSERT_EQ(30u, Listed(30).size());
 
-    ClickColumn(3); // Task: names from A, then again from Z
-    EXPECT_EQ("task0000", Listed(30).front());
+    // The count stays: wait for the first row to change.
+    const auto firstIs = [&](const std::string& name)
+    { return PumpUntil([&] { return m_list->GetRow(0) && m_list->GetRow(0)->name == name; }); };
+    ClickColumn(3); // Task: names from Z on a second click
     ClickColumn(3);
-    EXPECT_EQ("task0029", Listed(30).front());
+    EXPECT_TRUE(firstIs("task0029"));
     ClickColumn(7); // Finished: newest first
-    EXPECT_EQ("task0000", Listed(30).front());
+    EXPECT_TRUE(firstIs("task0000"));
 
     Choose("outcome", "Failed");
     EXPECT_EQ((std::vector<std::string>{"task0000", "task0005", "task0010", "task0015", "task0020", "task0025"}),
