@@ -12,6 +12,7 @@
 #include <wx/log.h>
 
 #include "app/HeapRetention.h"
+#include "app/HistoryFrame.h"
 #include "app/Interface.h"
 #include "app/LogLocation.h"
 #include "app/OpenFileLimit.h"
@@ -19,6 +20,9 @@
 #include "app/base/LogManager.h"
 #include "app/base/NotificationManager.h"
 #include "app/base/SkinManager.h"
+#include "app/base/UserDirectories.h"
+#include "app/history/HistoryRecorder.h"
+#include "app/history/HistoryWriter.h"
 #include "library/client/ClientState.h"
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
@@ -40,6 +44,8 @@ bool CBOINCGUIApp::OnInit()
     m_notificationManager = nullptr;
     m_skinManager = nullptr;
     m_client = nullptr;
+    m_historyWriter = nullptr;
+    m_historyRecorder = nullptr;
     m_frame = nullptr;
 
     if (!wxApp::OnInit())
@@ -91,6 +97,15 @@ bool CBOINCGUIApp::OnInit()
     long maxMessages = DEFAULT_MAX_MESSAGES;
     m_configManager->GetConfigValue("Event Log", "", "MaxMessages", DEFAULT_MAX_MESSAGES, maxMessages);
     CPXCClient::GetClientState()->SetMessageLimit(uint32_t(maxMessages < 0 ? DEFAULT_MAX_MESSAGES : maxMessages));
+    long retentionDays = CHistoryWriter::kDefaultRetentionDays;
+    m_configManager->GetConfigValue("History", wxEmptyString, "RetentionDays", retentionDays, retentionDays);
+    m_historyRetentionDays =
+        retentionDays >= 1 && retentionDays <= 36500 ? int(retentionDays) : CHistoryWriter::kDefaultRetentionDays;
+    m_historyWriter =
+        new CHistoryWriter(GetUserDataDirectory() + "/" + CHistoryWriter::kFileName, m_historyRetentionDays,
+                           [this](EHistoryResult result, const wxString& message)
+                           { CallAfter([this, result, message] { OnHistoryOpened(result, message); }); });
+    m_historyRecorder = new CHistoryRecorder(*m_historyWriter);
 
     m_frame = new CInterface();
     m_frame->Show();
@@ -102,6 +117,10 @@ bool CBOINCGUIApp::OnInit()
 int CBOINCGUIApp::OnExit()
 {
     wxLogMessage("Paxmere-Kestrin is ending.");
+    delete m_historyRecorder;
+    m_historyRecorder = nullptr;
+    delete m_historyWriter; // writes what is queued
+    m_historyWriter = nullptr;
     delete m_client;
     m_client = nullptr;
     delete m_skinManager;
@@ -115,6 +134,31 @@ int CBOINCGUIApp::OnExit()
     delete wxConfigBase::Set(nullptr);
     m_configManager = nullptr;
     return 0;
+}
+
+void CBOINCGUIApp::ShowHistory(wxWindow* parent)
+{
+    auto* history = dynamic_cast<CHistoryFrame*>(wxWindow::FindWindowByName(CHistoryFrame::kWindowName));
+    if (!history)
+    {
+        history = new CHistoryFrame(parent, m_historyWriter->GetPath(), m_historyRetentionDays);
+        history->ShowProblem(m_historyProblem);
+    }
+    history->Show();
+    history->Raise();
+}
+
+void CBOINCGUIApp::OnHistoryOpened(EHistoryResult result, const wxString& message)
+{
+    if (result == EHistoryResult::Success)
+    {
+        wxLogMessage("History: %s", m_historyWriter->GetPath());
+        return;
+    }
+    wxLogMessage("History: %s", message);
+    m_historyProblem = message;
+    if (auto* history = dynamic_cast<CHistoryFrame*>(wxWindow::FindWindowByName(CHistoryFrame::kWindowName)))
+        history->ShowProblem(message);
 }
 
 void CBOINCGUIApp::OnInitCmdLine(wxCmdLineParser& parser)

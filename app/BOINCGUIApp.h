@@ -5,7 +5,10 @@
 #include <wx/app.h>
 
 #include "app/base/GuiServices.h"
+#include "app/history/HistoryRecords.h"
 
+class CHistoryRecorder;
+class CHistoryWriter;
 class CInterface;
 class CLogManager;
 class CPXCClient;
@@ -26,10 +29,19 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
+    // Opens the History window, or brings it to the front.
+    void ShowHistory(wxWindow* parent);
+
 private:
+    void OnHistoryOpened(EHistoryResult result, const wxString& message);
+
     std::unique_ptr<wxLocale> m_locale;  // the user's language, from start to exit
     CLogManager* m_logManager = nullptr; // owned by the toolkit once installed
     CPXCClient* m_client = nullptr;
+    CHistoryWriter* m_historyWriter = nullptr;
+    CHistoryRecorder* m_historyRecorder = nullptr;
+    int m_historyRetentionDays = 0;
+    wxString m_historyProblem;     // why no history is recorded, or that a damaged file was set aside
     CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes
 };
 

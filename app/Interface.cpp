@@ -34,6 +34,7 @@ namespace
 constexpr int ID_FRAME = 6000;
 constexpr int ID_NOTEBOOK = 6002;
 constexpr int ID_FORGETCONNECTION = 6010;
+constexpr int ID_HISTORY = 6011;
 constexpr const char* GEOMETRY_GROUP = "Interface";
 
 wxDEFINE_EVENT(wxEVT_INTERFACE_INIT, wxCommandEvent);
@@ -63,6 +64,7 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     // Menus and the window itself
     EVT_MENU(wxID_NEW, CInterface::OnNewConnection)
     EVT_MENU(ID_FORGETCONNECTION, CInterface::OnForgetConnection)
+    EVT_MENU(ID_HISTORY, CInterface::OnHistory)
     EVT_MENU(wxID_EXIT, CInterface::OnExit)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
@@ -122,11 +124,15 @@ void CInterface::CreateMenus()
                      _("Remove a saved connection, and the tab of a host that is not connected"));
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, _("E&xit"), _("Exit Paxmere-Kestrin"));
+    auto* viewMenu = new wxMenu;
+    viewMenu->Append(ID_HISTORY, _("&History...\tCtrl+H"),
+                     _("Finished tasks and credit of every host, with charts and export"));
     auto* helpMenu = new wxMenu;
     helpMenu->Append(wxID_ABOUT, _("&About Paxmere-Kestrin..."), _("Licensing and copyright information."));
 
     m_menuBar = new wxMenuBar;
     m_menuBar->Append(fileMenu, _("&File"));
+    m_menuBar->Append(viewMenu, _("&View"));
     m_menuBar->Append(helpMenu, _("&Help"));
     delete GetMenuBar();
     SetMenuBar(m_menuBar);
@@ -366,6 +372,11 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
         m_notebook->DeletePage(page);
 }
 
+void CInterface::OnHistory(wxCommandEvent&)
+{
+    wxGetApp().ShowHistory(this);
+}
+
 void CInterface::OnExit(wxCommandEvent&)
 {
     Close(true);
@@ -449,7 +460,7 @@ void CInterface::OnHostDisconnected(CPXCHostEvent& event)
         return;
     }
     wxLogMessage("Disconnected from %s: its replies were out of step (%s). Connecting again.", name, reason);
-    SetHostPageStatus(event.GetHostHandle(), _("The core client's replies were out of step; Paxmere connects again."));
+    SetHostPageStatus(event.GetHostHandle(), _("The core client's replies were out of step; Paxmere-Kestrin connects again."));
     ReconnectOnce(event.GetHostHandle(), name);
 }
 

@@ -68,6 +68,7 @@ private:
     void OnInit(wxCommandEvent& event);
     void OnNewConnection(wxCommandEvent& event);
     void OnForgetConnection(wxCommandEvent& event);
+    void OnHistory(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);

@@ -77,6 +77,20 @@ struct CHistoryFilter
     int64_t to = std::numeric_limits<int64_t>::max();
 };
 
+// One local day's finished tasks, for the charts. `day` counts days since 1970-01-01.
+struct CHistoryDayCount
+{
+    int64_t day = 0;
+    int64_t succeeded = 0; // ready to report or reported
+    int64_t failed = 0;    // failed or aborted
+};
+
+struct CHistoryProject
+{
+    std::string url;
+    std::string name;
+};
+
 enum class EHistorySort
 {
     Finished,
@@ -87,5 +101,5 @@ enum class EHistorySort
     Outcome,
     Elapsed,
     CPUTime,
-    Deadline,
+    DeadlineMet,
 };

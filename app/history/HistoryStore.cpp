@@ -40,6 +40,12 @@ const char* const kTaskColumns =
     " t.exit_status, t.elapsed, t.cpu, t.received, t.finished, t.deadline"
     " FROM task t JOIN host h ON h.id = t.host_id JOIN project p ON p.id = t.project_id";
 
+// The local calendar day of a time column, in days since 1970-01-01.
+std::string LocalDay(const std::string& column)
+{
+    return "CAST(julianday(date(" + column + ", 'unixepoch', 'localtime')) - 2440587.5 AS INTEGER)";
+}
+
 std::string Utf8(const wxString& text)
 {
     return text.utf8_string();
@@ -70,8 +76,8 @@ std::string OrderBy(EHistorySort sort, const std::string& direction)
         return "t.elapsed" + direction;
     case EHistorySort::CPUTime:
         return "t.cpu" + direction;
-    case EHistorySort::Deadline:
-        return "t.deadline" + direction;
+    case EHistorySort::DeadlineMet:
+        return "(t.deadline = 0 OR t.finished <= t.deadline)" + direction;
     }
     return "t.finished" + direction;
 }
@@ -539,6 +545,104 @@ EHistoryResult CHistoryStore::QueryCredit(const CHistoryHost& host, const std::s
             sample.hostAverage = query.getColumn(5).getDouble();
             samples.push_back(std::move(sample));
         }
+        return EHistoryResult::Success;
+    }
+    catch (const std::exception& error)
+    {
+        return Fail(error);
+    }
+}
+
+EHistoryResult CHistoryStore::QueryDailyOutcomes(const CHistoryFilter& filter, std::vector<CHistoryDayCount>& days)
+{
+    days.clear();
+    if (!m_db)
+        return EHistoryResult::Failure;
+    try
+    {
+        SQLite::Statement query(*m_db, "SELECT " + LocalDay("t.finished") +
+                                           " AS day, sum(t.outcome <= 2), sum(t.outcome >= 3)"
+                                           " FROM task t" +
+                                           Where(filter) + " GROUP BY day ORDER BY day");
+        Bind(query, filter);
+        while (query.executeStep())
+            days.push_back(
+                {query.getColumn(0).getInt64(), query.getColumn(1).getInt64(), query.getColumn(2).getInt64()});
+        return EHistoryResult::Success;
+    }
+    catch (const std::exception& error)
+    {
+        return Fail(error);
+    }
+}
+
+EHistoryResult CHistoryStore::QueryDailyCredit(int64_t from, int64_t to, std::vector<CHistoryCreditSample>& samples)
+{
+    samples.clear();
+    if (!m_db)
+        return EHistoryResult::Failure;
+    try
+    {
+        // A bare column beside max() comes from the row that holds the maximum.
+        SQLite::Statement query(*m_db,
+                                "SELECT h.name, h.port, p.url, p.name, " + LocalDay("c.time") +
+                                    " AS day, max(c.time), c.user_total, c.user_average,"
+                                    " c.host_total, c.host_average FROM credit c"
+                                    " JOIN host h ON h.id = c.host_id JOIN project p ON p.id = c.project_id"
+                                    " WHERE c.time >= ? AND c.time <= ?"
+                                    " GROUP BY c.host_id, c.project_id, day ORDER BY h.name, h.port, p.name, day");
+        query.bind(1, from);
+        query.bind(2, to);
+        while (query.executeStep())
+        {
+            CHistoryCreditSample sample;
+            sample.host.name = query.getColumn(0).getString();
+            sample.host.port = query.getColumn(1).getInt();
+            sample.projectURL = query.getColumn(2).getString();
+            sample.projectName = query.getColumn(3).getString();
+            sample.time = query.getColumn(4).getInt64() * 86400;
+            sample.userTotal = query.getColumn(6).getDouble();
+            sample.userAverage = query.getColumn(7).getDouble();
+            sample.hostTotal = query.getColumn(8).getDouble();
+            sample.hostAverage = query.getColumn(9).getDouble();
+            samples.push_back(std::move(sample));
+        }
+        return EHistoryResult::Success;
+    }
+    catch (const std::exception& error)
+    {
+        return Fail(error);
+    }
+}
+
+EHistoryResult CHistoryStore::ListHosts(std::vector<CHistoryHost>& hosts)
+{
+    hosts.clear();
+    if (!m_db)
+        return EHistoryResult::Failure;
+    try
+    {
+        SQLite::Statement query(*m_db, "SELECT name, port FROM host ORDER BY name, port");
+        while (query.executeStep())
+            hosts.push_back({query.getColumn(0).getString(), query.getColumn(1).getInt()});
+        return EHistoryResult::Success;
+    }
+    catch (const std::exception& error)
+    {
+        return Fail(error);
+    }
+}
+
+EHistoryResult CHistoryStore::ListProjects(std::vector<CHistoryProject>& projects)
+{
+    projects.clear();
+    if (!m_db)
+        return EHistoryResult::Failure;
+    try
+    {
+        SQLite::Statement query(*m_db, "SELECT url, name FROM project ORDER BY name, url");
+        while (query.executeStep())
+            projects.push_back({query.getColumn(0).getString(), query.getColumn(1).getString()});
         return EHistoryResult::Success;
     }
     catch (const std::exception& error)

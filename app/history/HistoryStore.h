@@ -53,6 +53,13 @@ public:
     // One project's samples on one host, oldest first.
     [[nodiscard]] EHistoryResult QueryCredit(const CHistoryHost& host, const std::string& projectURL, int64_t from,
                                              int64_t to, std::vector<CHistoryCreditSample>& samples);
+    // The filtered tasks counted per local day of their finish, oldest first.
+    [[nodiscard]] EHistoryResult QueryDailyOutcomes(const CHistoryFilter& filter, std::vector<CHistoryDayCount>& days);
+    // The last sample of each host, project and local day, its time the day's start in days since the epoch
+    // times 86400; ordered by host, project and time.
+    [[nodiscard]] EHistoryResult QueryDailyCredit(int64_t from, int64_t to, std::vector<CHistoryCreditSample>& samples);
+    [[nodiscard]] EHistoryResult ListHosts(std::vector<CHistoryHost>& hosts);
+    [[nodiscard]] EHistoryResult ListProjects(std::vector<CHistoryProject>& projects);
     // "ok" when the file is sound, else what SQLite found.
     [[nodiscard]] EHistoryResult CheckIntegrity(std::string& report);
 
