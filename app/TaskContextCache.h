@@ -1,0 +1,28 @@
+#pragma once
+
+#include <map>
+
+#include <wx/datetime.h>
+
+#include "app/base/FormatContext.h"
+#include "library/client/PXCTypes.h"
+
+class CPXCTaskInstance;
+
+// The formatting contexts of many task instances read in one go: each host status, project and application is
+// copied out of the library once, not once per task.
+class CTaskContextCache
+{
+public:
+    explicit CTaskContextCache(const wxDateTime& now) : m_now(now) {}
+
+    // Valid until the next call.
+    const CFormatContext& For(const CPXCTaskInstance& record);
+
+private:
+    wxDateTime m_now;
+    PXCHOST m_host = nullptr;
+    CFormatContext m_context;
+    std::map<PXCPROJECT, CPXCProject> m_projects;
+    std::map<PXCAPP, CPXCApp> m_apps;
+};
