@@ -256,11 +256,11 @@ void CAllTasksPage::ShowCounts()
 {
     std::vector<PXCHOST> hosts;
     State().EnumerateHosts(hosts);
-    m_countLine->SetLabel(wxString::Format(_("Hosts: %d of %d connected. Tasks: %d running, %d waiting, %d failed."),
-                                           static_cast<int>(m_hosts.size()), static_cast<int>(hosts.size()),
-                                           static_cast<int>(m_table.CountGroup(TaskGroup::Running)),
-                                           static_cast<int>(m_table.CountGroup(TaskGroup::Waiting)),
-                                           static_cast<int>(m_table.CountGroup(TaskGroup::Failed))));
+    const auto count = [this](TaskGroup group) { return static_cast<int>(m_table.CountGroup(group)); };
+    m_countLine->SetLabel(
+        wxString::Format(_("Hosts: %d of %d connected. Tasks: %d running, %d waiting, %d suspended, %d failed."),
+                         static_cast<int>(m_hosts.size()), static_cast<int>(hosts.size()), count(TaskGroup::Running),
+                         count(TaskGroup::Waiting), count(TaskGroup::Suspended), count(TaskGroup::Failed)));
 }
 
 void CAllTasksPage::ShowRows(const Marks& marks)

@@ -97,7 +97,6 @@ void CountTasks(CHostRow& row, const wxDateTime& now)
             ++row.running;
             break;
         case TaskGroup::Waiting:
-        case TaskGroup::Suspended:
             ++row.waiting;
             break;
         case TaskGroup::ReadyToReport:
@@ -106,6 +105,7 @@ void CountTasks(CHostRow& row, const wxDateTime& now)
         case TaskGroup::Failed:
             ++row.failed;
             break;
+        case TaskGroup::Suspended:
         case TaskGroup::Transferring:
             break;
         }

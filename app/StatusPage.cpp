@@ -114,12 +114,18 @@ void CStatusPage::CreateControls()
         int width;
         wxListColumnFormat format;
     } columns[] = {
-        {wxTRANSLATE("Host"), 170, wxLIST_FORMAT_LEFT},           {wxTRANSLATE("Connection"), 170, wxLIST_FORMAT_LEFT},
-        {wxTRANSLATE("Client"), 60, wxLIST_FORMAT_LEFT},          {wxTRANSLATE("Running"), 60, wxLIST_FORMAT_RIGHT},
-        {wxTRANSLATE("Waiting"), 60, wxLIST_FORMAT_RIGHT},        {wxTRANSLATE("To report"), 70, wxLIST_FORMAT_RIGHT},
-        {wxTRANSLATE("Failed"), 55, wxLIST_FORMAT_RIGHT},         {wxTRANSLATE("At risk"), 55, wxLIST_FORMAT_RIGHT},
-        {wxTRANSLATE("Computing"), 110, wxLIST_FORMAT_LEFT},      {wxTRANSLATE("Network"), 110, wxLIST_FORMAT_LEFT},
-        {wxTRANSLATE("Unread notices"), 60, wxLIST_FORMAT_RIGHT}, {wxTRANSLATE("Last contact"), 90, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("Host"), 170, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("Connection"), 170, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("Client"), 60, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("Running"), 60, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("Waiting"), 60, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("To report"), 70, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("Failed"), 55, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("At risk"), 55, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("Computing"), 110, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("Network"), 110, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("Unread notices"), 105, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("Last contact"), 90, wxLIST_FORMAT_LEFT},
     };
     for (const auto& column : columns)
         m_list->AppendColumn(wxGetTranslation(column.title), column.format, column.width);

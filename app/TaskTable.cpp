@@ -126,7 +126,8 @@ void CTaskTable::Load(const wxDateTime& now)
             row.name = DecodeClientText(record.GetName());
             row.group = ClassifyTask(record, context);
             row.state = FormatRowState(record, row.group, context);
-            row.progress = record.GetState() >= STATE_UPLOADING ? 1.0 : record.GetFractionDone();
+            const bool computed = record.GetState() == STATE_UPLOADING || record.GetState() == STATE_UPLOADED;
+            row.progress = computed ? 1.0 : record.GetFractionDone();
             row.elapsed =
                 record.GetState() >= STATE_COMPUTE_ERROR ? record.GetFinalElapsedTime() : record.GetElapsedTime();
             row.remaining = record.GetEstimatedCPUTimeRemaining();
@@ -177,7 +178,9 @@ wxString CTaskTable::GetText(size_t index, int column) const
     case COLUMN_ELAPSED:
         return FormatSpan(row.elapsed);
     case COLUMN_REMAINING:
-        return FormatSpan(row.remaining);
+        // A task that ended needs no more time.
+        return row.group == TaskGroup::Failed || row.group == TaskGroup::ReadyToReport ? wxString()
+                                                                                       : FormatSpan(row.remaining);
     case COLUMN_DEADLINE:
     {
         if (!row.deadline.IsValid() || row.deadline.GetValue() == 0)

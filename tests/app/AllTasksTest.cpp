@@ -167,10 +167,10 @@ TEST_F(AllTasksTest, ListsEveryTaskOfEveryHostInEveryState)
                   m_page->GetList()->GetItemTextColour(static_cast<long>(row)) == *wxRED)
             << Table().GetRow(row).name;
 
-    const wxString counts = wxString::Format("Hosts: %d of %d connected. Tasks: %d running, %d waiting, %d failed.",
-                                             HOSTS, HOSTS, static_cast<int>(Table().CountGroup(TaskGroup::Running)),
-                                             static_cast<int>(Table().CountGroup(TaskGroup::Waiting)),
-                                             static_cast<int>(Table().CountGroup(TaskGroup::Failed)));
+    const auto count = [this](TaskGroup group) { return static_cast<int>(Table().CountGroup(group)); };
+    const wxString counts = wxString::Format(
+        "Hosts: %d of %d connected. Tasks: %d running, %d waiting, %d suspended, %d failed.", HOSTS, HOSTS,
+        count(TaskGroup::Running), count(TaskGroup::Waiting), count(TaskGroup::Suspended), count(TaskGroup::Failed));
     EXPECT_EQ(counts, m_page->GetCountLine()->GetLabel());
     EXPECT_GT(Table().CountGroup(TaskGroup::Running), 0u);
 }
@@ -321,8 +321,18 @@ TEST_F(AllTasksTest, OverviewCountsEachHostAndOpensItsTab)
         const CHostRow& host = hosts.GetRow(row);
         EXPECT_EQ("Connected", hosts.GetText(row, CHostTable::COLUMN_CONNECTION));
         EXPECT_FALSE(host.version.empty());
+        const auto tasks = [&](TaskGroup group)
+        {
+            int count = 0;
+            for (size_t task = 0; task < Table().GetRowCount(); ++task)
+                count += Table().GetRow(task).host == host.host && Table().GetRow(task).group == group ? 1 : 0;
+            return count;
+        };
+        EXPECT_EQ(tasks(TaskGroup::Running), host.running) << host.name;
+        EXPECT_EQ(tasks(TaskGroup::Waiting), host.waiting) << host.name;
+        EXPECT_EQ(tasks(TaskGroup::ReadyToReport), host.readyToReport) << host.name;
+        EXPECT_EQ(tasks(TaskGroup::Failed), host.failed) << host.name;
         EXPECT_GT(host.failed, 0) << host.name;
-        EXPECT_GT(host.readyToReport, 0) << host.name;
         EXPECT_EQ("Active", hosts.GetText(row, CHostTable::COLUMN_COMPUTING));
     }
 
