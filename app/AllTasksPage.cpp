@@ -357,16 +357,19 @@ void CAllTasksPage::OnFilter(wxCommandEvent&)
     ShowRows(marks);
 }
 
-void CAllTasksPage::OnColumnClick(wxListEvent& event)
+void CAllTasksPage::SortBy(int column, bool ascending)
 {
-    const int column = event.GetColumn();
-    if (column < 0)
-        return;
-    const bool ascending = column == m_table.GetSortColumn() ? !m_table.IsSortAscending() : true;
     const Marks marks = GetMarks();
     m_table.SortBy(column, ascending);
     m_list->ShowSortIndicator(column, ascending);
     ShowRows(marks);
+}
+
+void CAllTasksPage::OnColumnClick(wxListEvent& event)
+{
+    const int column = event.GetColumn();
+    if (column >= 0)
+        SortBy(column, column == m_table.GetSortColumn() ? !m_table.IsSortAscending() : true);
 }
 
 void CAllTasksPage::OnActivated(wxListEvent&)

@@ -36,6 +36,8 @@ public:
     void AbortSelected();
     void ShowDetails();
     void FocusFilter();
+    // Orders the rows by a column of the table, as a click on its header does.
+    void SortBy(int column, bool ascending);
 
 private:
     void CreateControls();
