@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <wx/accel.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/intl.h>
@@ -171,15 +172,29 @@ void CAllTasksPage::OnInit(wxCommandEvent&)
 
 void CAllTasksPage::ScheduleReload()
 {
+    // A page behind another tab costs nothing until it comes to the front.
+    const auto* notebook = dynamic_cast<const wxBookCtrlBase*>(GetParent());
+    if (notebook && notebook->GetCurrentPage() != this)
+    {
+        m_stale = true;
+        return;
+    }
     if (m_reloadPending)
         return;
     m_reloadPending = true;
     CallAfter(&CAllTasksPage::Reload);
 }
 
+void CAllTasksPage::RefreshIfStale()
+{
+    if (m_stale)
+        Reload();
+}
+
 void CAllTasksPage::Reload()
 {
     m_reloadPending = false;
+    m_stale = false;
     const Marks marks = GetMarks();
     m_table.Load(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
     FillHostChoice();

@@ -39,6 +39,9 @@ public:
     // Orders the rows by a column of the table, as a click on its header does.
     void SortBy(int column, bool ascending);
 
+    // Reads the library again if events came while another tab was in front.
+    void RefreshIfStale();
+
 private:
     void CreateControls();
     void ScheduleReload();
@@ -87,6 +90,7 @@ private:
     wxListItemAttr m_atRiskAttr;
     std::vector<PXCHOST> m_hosts; // of the host choice, after its first entry
     bool m_reloadPending = false;
+    bool m_stale = false; // events came while another tab was in front
     CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();

@@ -73,6 +73,7 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU(ID_NEXTTAB, CInterface::OnNextTab)
     EVT_MENU(ID_PREVIOUSTAB, CInterface::OnNextTab)
     EVT_MENU_RANGE(ID_FIRSTTAB, ID_FIRSTTAB + 8, CInterface::OnSelectTab)
+    EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, CInterface::OnPageChanged)
     EVT_MENU(wxID_EXIT, CInterface::OnExit)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
@@ -415,6 +416,16 @@ void CInterface::OnSelectTab(wxCommandEvent& event)
     const size_t page = static_cast<size_t>(event.GetId() - ID_FIRSTTAB);
     if (page < m_notebook->GetPageCount())
         m_notebook->SetSelection(page);
+}
+
+void CInterface::OnPageChanged(wxBookCtrlEvent& event)
+{
+    wxWindow* page = m_notebook->GetCurrentPage();
+    if (auto* overview = dynamic_cast<CStatusPage*>(page))
+        overview->RefreshIfStale();
+    else if (auto* tasks = dynamic_cast<CAllTasksPage*>(page))
+        tasks->RefreshIfStale();
+    event.Skip();
 }
 
 void CInterface::OnExit(wxCommandEvent&)

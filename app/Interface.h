@@ -13,6 +13,7 @@
 
 class CClientPage;
 class CPlacementKeeper;
+class wxBookCtrlEvent;
 class wxImageList;
 class wxMenuBar;
 class wxNotebook;
@@ -73,6 +74,7 @@ private:
     void OnHistory(wxCommandEvent& event);
     void OnNextTab(wxCommandEvent& event);
     void OnSelectTab(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);

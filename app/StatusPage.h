@@ -32,6 +32,9 @@ public:
     // Asks once, then forgets the saved connections of the selected rows.
     void ForgetSelectedHosts();
 
+    // Reads the library again if events came while another tab was in front.
+    void RefreshIfStale();
+
 private:
     void CreateControls();
     void HeardFrom(PXCHOST host);
@@ -58,6 +61,7 @@ private:
     wxListItemAttr m_failedAttr;
     std::map<PXCHOST, wxDateTime> m_lastContact;
     bool m_reloadPending = false;
+    bool m_stale = false; // events came while another tab was in front
     CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <tuple>
 
 #include <wx/datetime.h>
 
@@ -16,13 +17,10 @@ class CTaskContextCache
 public:
     explicit CTaskContextCache(const wxDateTime& now) : m_now(now) {}
 
-    // Valid until the next call.
+    // Valid while the cache lives.
     const CFormatContext& For(const CPXCTaskInstance& record);
 
 private:
     wxDateTime m_now;
-    PXCHOST m_host = nullptr;
-    CFormatContext m_context;
-    std::map<PXCPROJECT, CPXCProject> m_projects;
-    std::map<PXCAPP, CPXCApp> m_apps;
+    std::map<std::tuple<PXCHOST, PXCPROJECT, PXCAPP>, CFormatContext> m_contexts;
 };

@@ -89,6 +89,7 @@ protected:
         ASSERT_TRUE(PumpUntil([] { return ConnectedHosts() == HOSTS; }, 20s));
         m_page = dynamic_cast<CAllTasksPage*>(m_window->GetNotebook()->GetPage(1));
         ASSERT_NE(nullptr, m_page);
+        m_window->GetNotebook()->SetSelection(1);
         for (int host = 0; host < HOSTS; ++host)
             m_taskCount += m_sim->GetResultNames(host).size();
         ASSERT_TRUE(PumpUntil([this] { return m_page->GetTable().GetRowCount() == m_taskCount; }, 20s))
@@ -307,6 +308,7 @@ TEST_F(AllTasksTest, OverviewCountsEachHostAndOpensItsTab)
     auto* overview = dynamic_cast<CStatusPage*>(m_window->GetNotebook()->GetPage(0));
     ASSERT_NE(nullptr, overview);
     const CHostTable& hosts = overview->GetTable();
+    m_window->GetNotebook()->SetSelection(0);
     ASSERT_TRUE(PumpUntil(
         [&]
         {
@@ -336,7 +338,6 @@ TEST_F(AllTasksTest, OverviewCountsEachHostAndOpensItsTab)
         EXPECT_EQ("Active", hosts.GetText(row, CHostTable::COLUMN_COMPUTING));
     }
 
-    m_window->GetNotebook()->SetSelection(0);
     overview->GetList()->SelectRows({2}, 2);
     ASSERT_TRUE(overview->OpenSelectedHost());
     EXPECT_EQ(m_window->FindHostPage(hosts.GetRow(2).host), m_window->GetNotebook()->GetSelection());
