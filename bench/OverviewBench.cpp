@@ -101,7 +101,7 @@ private:
         m_page = dynamic_cast<CAllTasksPage*>(notebook->GetPage(1));
         if (!m_page)
             return;
-        notebook->SetSelection(1);
+        m_notebook = notebook;
         m_page->SortBy(CTaskTable::COLUMN_REMAINING, true);
         m_started = now;
         m_phase = Phase::Fill;
@@ -111,6 +111,9 @@ private:
     // holds.
     void CheckFilled(Clock::time_point now)
     {
+        // Each host's tab comes to the front when it is added; the user goes back to the list.
+        if (m_notebook->GetSelection() != 1)
+            m_notebook->SetSelection(1);
         CClientState* state = CPXCClient::GetClientState();
         std::vector<PXCHOST> hosts;
         state->EnumerateHosts(hosts);
@@ -151,6 +154,7 @@ private:
     Phase m_phase = Phase::Page;
     Clock::time_point m_started = Clock::now();
     CAllTasksPage* m_page = nullptr;
+    wxNotebook* m_notebook = nullptr;
     Clock::time_point m_filled;
     Clock::time_point m_measureStart;
     double m_processorAtStart = 0;
