@@ -464,7 +464,8 @@ void CInterface::OnHostDisconnected(CPXCHostEvent& event)
         return;
     }
     wxLogMessage("Disconnected from %s: its replies were out of step (%s). Connecting again.", name, reason);
-    SetHostPageStatus(event.GetHostHandle(), _("The core client's replies were out of step; Paxmere-Kestrin connects again."));
+    SetHostPageStatus(event.GetHostHandle(),
+                      _("The core client's replies were out of step; Paxmere-Kestrin connects again."));
     ReconnectOnce(event.GetHostHandle(), name);
 }
 
