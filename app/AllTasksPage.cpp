@@ -133,8 +133,8 @@ void CAllTasksPage::CreateControls()
         wxListColumnFormat format;
     } columns[] = {
         {wxTRANSLATE("Host"), 110, wxLIST_FORMAT_LEFT},        {wxTRANSLATE("Project"), 130, wxLIST_FORMAT_LEFT},
-        {wxTRANSLATE("Application"), 150, wxLIST_FORMAT_LEFT}, {wxTRANSLATE("Task"), 200, wxLIST_FORMAT_LEFT},
-        {wxTRANSLATE("State"), 160, wxLIST_FORMAT_LEFT},       {wxTRANSLATE("Progress"), 70, wxLIST_FORMAT_RIGHT},
+        {wxTRANSLATE("Application"), 140, wxLIST_FORMAT_LEFT}, {wxTRANSLATE("Task"), 190, wxLIST_FORMAT_LEFT},
+        {wxTRANSLATE("State"), 190, wxLIST_FORMAT_LEFT},       {wxTRANSLATE("Progress"), 70, wxLIST_FORMAT_RIGHT},
         {wxTRANSLATE("Elapsed"), 75, wxLIST_FORMAT_RIGHT},     {wxTRANSLATE("Remaining"), 75, wxLIST_FORMAT_RIGHT},
         {wxTRANSLATE("Deadline"), 170, wxLIST_FORMAT_LEFT},
     };
