@@ -186,12 +186,10 @@ PXCERRCODE SendMode(CHost& host, int activity, int32_t mode, int32_t seconds, wx
     }
 }
 
-// The activity's permanent mode as the client reports it now; 0 when it could not be asked.
+// The activity's permanent mode as the client last reported it; 0 before its first status. Not asked afresh: a
+// silent client would hold the request back for the whole receive time-out.
 int32_t ReportedPermanentMode(CHost& host, int activity)
 {
-    if (CClientExchanges::Synchronize(ToHandle<PXCHOST>(&host), PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL) !=
-        PXCERR_SUCCESS)
-        return 0;
     CPXCHostStatus status;
     host.GetStatus().CopyTo(status);
     switch (activity)

@@ -37,12 +37,12 @@ public:
     ~CPXCCommand();
 
     // A mode for `seconds` (0: for good); then the client goes back to its permanent mode by itself. Setting
-    // never for good keeps the permanent mode it replaces, for the resume.
+    // never for good keeps the permanent mode it replaces (as the host's status last reported it), for the resume.
     static CPXCCommand SetRunMode(PXCHOST host, int32_t mode, int32_t seconds = 0);
     static CPXCCommand SetGPUMode(PXCHOST host, int32_t mode, int32_t seconds = 0);
     static CPXCCommand SetNetworkMode(PXCHOST host, int32_t mode, int32_t seconds = 0);
-    // Ends a pause: the permanent mode the client reports unless that is never, else the one it had before
-    // the library set never, else "according to preferences". Ends a snooze too.
+    // Ends a pause: the permanent mode the host's status reports unless that is never, else the one it had
+    // before the library set never, else "according to preferences". Ends a snooze too.
     static CPXCCommand ResumeRunMode(PXCHOST host);
     static CPXCCommand ResumeGPUMode(PXCHOST host);
     static CPXCCommand ResumeNetworkMode(PXCHOST host);
