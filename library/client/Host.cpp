@@ -5,8 +5,8 @@
 
 #include "library/client/LibraryClock.h"
 #include "library/client/LibraryTiming.h"
-
 #include "library/client/PXCClient.h"
+#include "library/client/PXCConnectionRetry.h"
 #include "library/client/WipeString.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
@@ -150,10 +150,10 @@ void CHost::CopyRetryTo(CPXCConnectionRetry& out) const
     out.passwordRefused = m_lastConnectResult == PXCERR_AUTHENTICATION_FAILED;
 }
 
-int64_t CHost::RetryDelayMs(int32_t failedTries, double jitter, int unitMs)
+int64_t CHost::RetryDelayMs(int32_t step, double jitter, int unitMs)
 {
     int64_t units = FIRST_RETRY_UNITS;
-    for (int32_t step = 0; step < failedTries && units < LAST_RETRY_UNITS; ++step)
+    for (int32_t doubled = 0; doubled < step && units < LAST_RETRY_UNITS; ++doubled)
         units *= 2;
     units = std::min(units, LAST_RETRY_UNITS);
     return std::llround(static_cast<double>(units * unitMs) * (1.0 + std::clamp(jitter, -RETRY_JITTER, RETRY_JITTER)));

@@ -8,12 +8,12 @@
 #include "library/client/HostStatus.h"
 #include "library/client/Object.h"
 #include "library/client/ObjectList.h"
-#include "library/client/PXCConnectionRetry.h"
 #include "library/client/PXCHost.h"
 
 class CRPCConnection;
 class CRPCProfile;
 class CSyncProfile;
+struct CPXCConnectionRetry;
 
 // One core client: connection parameters and state, its two connections, its status and
 // every list of its model. m_lock guards the record, the connection parameters, the
@@ -46,9 +46,6 @@ public:
     // scheduled.
     bool TakeDueRetry(int64_t nowMs);
     void CopyRetryTo(CPXCConnectionRetry& out) const;
-    // The wait before the try of back-off step `step` (0 after a drop or the first failed connect): 5 units
-    // doubling to 300, times 1 + `jitter` (-0.2 to 0.2). A unit is the scheduler's pass.
-    static int64_t RetryDelayMs(int32_t step, double jitter, int unitMs);
     // The permanent mode an activity (0 computing, 1 GPU, 2 network) had before it was set to never for good;
     // 0 when unknown.
     int32_t GetModeBeforeNever(int activity) const;
@@ -97,6 +94,9 @@ public:
 private:
     void FireHostEvent(wxEventType event);
     void ScheduleRetry(); // caller holds m_lock
+    // The wait before the try of back-off step `step` (0 after a drop or the first failed connect): 5 units
+    // doubling to 300, times 1 + `jitter` (-0.2 to 0.2). A unit is the scheduler's pass.
+    static int64_t RetryDelayMs(int32_t step, double jitter, int unitMs);
 
     bool m_stateSyncRequested = false;
     wxString m_connectionName;
