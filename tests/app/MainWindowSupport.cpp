@@ -39,7 +39,9 @@ int HostTabImage(const CInterface& window, const wxString& hostName)
     for (size_t page = 0; page < notebook->GetPageCount(); ++page)
     {
         const auto* clientPage = dynamic_cast<const CClientPage*>(notebook->GetPage(page));
-        if (clientPage && notebook->GetPageText(page) == hostName)
+        // Two clients of one computer are told apart by their ports: "name:port".
+        const wxString label = notebook->GetPageText(page);
+        if (clientPage && (label == hostName || label.StartsWith(hostName + ":")))
             return notebook->GetPageImage(page);
     }
     return -1;
