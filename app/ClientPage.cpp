@@ -7,6 +7,11 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "library/client/ClientState.h"
+#include "library/client/LibraryClock.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCConnectionRetry.h"
+#include "library/client/PXCHost.h"
 #include "widgets/WidgetActiveTasks.h"
 #include "widgets/WidgetActiveTransfers.h"
 #include "widgets/WidgetEventLog.h"
@@ -24,6 +29,7 @@ constexpr int SCROLL_STEP = 25;
 wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
     EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_LAYOUTCHANGED, CClientPage::OnLayoutChanged)
     EVT_SIZE(CClientPage::OnSize)
+    EVT_TIMER(wxID_ANY, CClientPage::OnRetryClock)
 wxEND_EVENT_TABLE()
 
 CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
@@ -64,15 +70,57 @@ void CClientPage::CreateControls()
 
 void CClientPage::ShowDisconnected(const wxDateTime& lastSeen)
 {
-    m_connectionLine->SetLabel(wxString::Format(_("Disconnected \u2014 last seen %s"), lastSeen.Format("%H:%M")));
-    m_connectionLine->Show();
+    m_lastSeen = lastSeen;
     m_activeTasks->ShowLastKnown(true);
     EnableWidgets(false);
+    UpdateConnectionLine();
+}
+
+void CClientPage::UpdateConnectionLine()
+{
+    CClientState* state = CPXCClient::GetClientState();
+    CPXCHost host;
+    CPXCConnectionRetry retry;
+    if (!state || state->GetHost(m_host, &host) != PXCERR_SUCCESS ||
+        state->GetConnectionRetry(m_host, &retry) != PXCERR_SUCCESS ||
+        host.GetConnectionState() == HOST_STATE_CONNECTED || host.GetConnectionState() == HOST_STATE_NONE)
+        return;
+
+    wxString line = m_lastSeen.IsValid()
+                        ? wxString::Format(_("Disconnected \u2014 last seen %s"), m_lastSeen.Format("%H:%M"))
+                        : wxString(_("Not connected"));
+    if (host.GetConnectionState() == HOST_STATE_CONNECTING)
+        line += _("; connecting...");
+    else if (retry.scheduled)
+    {
+        const wxLongLong waitMs = retry.nextTry.GetValue() - wxLongLong(CLibraryClock::NowMs());
+        const long seconds = waitMs <= 0 ? 0L : static_cast<long>((waitMs.GetValue() + 999) / 1000);
+        line += wxString::Format(_("; reconnecting in %ld s"), seconds);
+    }
+    else if (retry.passwordRefused)
+        line += _("; the password was refused, so no more tries: make a new connection with the right one");
+    // Once a second while a try is due: the wait counts down.
+    if (retry.scheduled && !m_retryClock.IsRunning())
+        m_retryClock.Start(1000);
+    else if (!retry.scheduled)
+        m_retryClock.Stop();
+    if (line == m_connectionLine->GetLabel() && m_connectionLine->IsShown())
+        return;
+    m_connectionLine->SetLabel(line);
+    m_connectionLine->SetToolTip(line);
+    m_connectionLine->Show();
     FitWidgets();
+}
+
+void CClientPage::OnRetryClock(wxTimerEvent&)
+{
+    UpdateConnectionLine();
 }
 
 void CClientPage::ShowConnected()
 {
+    m_wasConnected = true;
+    m_retryClock.Stop();
     m_connectionLine->Hide();
     m_activeTasks->ShowLastKnown(false);
     EnableWidgets(true);

@@ -2,6 +2,7 @@
 
 #include <wx/datetime.h>
 #include <wx/scrolwin.h>
+#include <wx/timer.h>
 
 #include "library/client/PXCTypes.h"
 
@@ -27,6 +28,11 @@ public:
     // disabled; connected again, they come back to life.
     void ShowDisconnected(const wxDateTime& lastSeen);
     void ShowConnected();
+    // Restates the line above the widgets while the host is not connected: since when, and when the library
+    // tries again (counted down once a second) or why it does not.
+    void UpdateConnectionLine();
+    // Whether the host was connected at some time while the page existed.
+    bool WasConnected() const { return m_wasConnected; }
     // The line above the widgets; hidden while the host is connected.
     wxStaticText* GetConnectionLine() const { return m_connectionLine; }
 
@@ -44,10 +50,14 @@ private:
     void OnLayoutChanged(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void FitWidgets();
+    void OnRetryClock(wxTimerEvent& event);
 
     void EnableWidgets(bool enable);
 
     PXCHOST m_host;
+    bool m_wasConnected = false;
+    wxDateTime m_lastSeen; // invalid until the host was connected and lost
+    wxTimer m_retryClock{this};
     wxStaticText* m_connectionLine = nullptr;
     CWidgetActiveTasks* m_activeTasks = nullptr;
     CWidgetActiveTransfers* m_activeTransfers = nullptr;

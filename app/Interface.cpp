@@ -16,6 +16,7 @@
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
 #include "app/ConnectFailure.h"
+#include "app/HostMenu.h"
 #include "app/StatusPage.h"
 #include "app/base/ConfigManager.h"
 #include "app/base/Connections.h"
@@ -28,6 +29,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCConnectionRetry.h"
 #include "library/client/PXCHost.h"
 #include "library/events/EventTypes.h"
 
@@ -74,6 +76,10 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU(ID_PREVIOUSTAB, CInterface::OnNextTab)
     EVT_MENU_RANGE(ID_FIRSTTAB, ID_FIRSTTAB + 8, CInterface::OnSelectTab)
     EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, CInterface::OnPageChanged)
+    EVT_MENU(CHostMenu::ID_RECONNECT, CInterface::OnReconnectNow)
+    EVT_MENU_RANGE(CHostMenu::ID_FIRST_MODE, CHostMenu::ID_LAST_MODE, CInterface::OnHostMode)
+    EVT_UPDATE_UI_RANGE(CHostMenu::ID_RECONNECT, CHostMenu::ID_LAST_MODE, CInterface::OnUpdateHostMenu)
+    EVT_CONTEXT_MENU(CInterface::OnContextMenu)
     EVT_MENU(wxID_EXIT, CInterface::OnExit)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
@@ -147,6 +153,7 @@ void CInterface::CreateMenus()
     m_menuBar = new wxMenuBar;
     m_menuBar->Append(fileMenu, _("&File"));
     m_menuBar->Append(viewMenu, _("&View"));
+    m_menuBar->Append(CHostMenu::Create(), _("H&ost"));
     m_menuBar->Append(helpMenu, _("&Help"));
     delete GetMenuBar();
     SetMenuBar(m_menuBar);
@@ -294,19 +301,10 @@ wxString CInterface::FindSavedHost(PXCHOST host) const
     return FindSavedConnection(state->GetConnectionName(host), state->GetConnectionPort(host));
 }
 
-void CInterface::ReconnectOnce(PXCHOST host, const wxString& name)
+PXCHOST CInterface::GetCurrentHost() const
 {
-    if (!m_reconnected.insert(host).second)
-        return;
-    wxString password, port;
-    long flag = 0;
-    const wxString saved = FindSavedHost(host);
-    if (saved.empty() || !LoadConnection(saved, password, port, flag))
-    {
-        wxLogMessage("%s has no saved password to connect again with.", name);
-        return;
-    }
-    ConnectHost(name, password, ParsePortNumber(port));
+    const auto* page = dynamic_cast<const CClientPage*>(m_notebook->GetCurrentPage());
+    return page ? page->GetHost() : nullptr;
 }
 
 bool CInterface::ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name)
@@ -334,17 +332,23 @@ void CInterface::OpenConnectionDialog(const wxString& hostName, const wxString& 
         m_notebook->SetSelection(page);
 }
 
-wxString CInterface::ReportConnectFailure(const CPXCHostEvent& event, const wxString& name)
+wxString CInterface::ReportConnectFailure(PXCHOST host, const wxString& name)
 {
     PXCERRCODE result = PXCERR_SUCCESS;
     int systemError = 0;
-    CPXCClient::GetClientState()->GetLastConnectResult(event.GetHostHandle(), &result, &systemError);
-    const wxString port =
-        wxString::Format("%d", CPXCClient::GetClientState()->GetConnectionPort(event.GetHostHandle()));
+    CPXCClient::GetClientState()->GetLastConnectResult(host, &result, &systemError);
+    const wxString port = wxString::Format("%d", CPXCClient::GetClientState()->GetConnectionPort(host));
     const wxString why = DescribeConnectFailure(name, port, result, systemError);
     wxLogMessage("Could not connect to %s (result %d, system error %d): %s", name, result, systemError, why);
-    SetHostPageStatus(event.GetHostHandle(), why);
+    SetHostPageStatus(host, why);
+    UpdateConnectionLine(host);
     return why;
+}
+
+void CInterface::UpdateConnectionLine(PXCHOST host)
+{
+    if (CClientPage* page = FindClientPage(host))
+        page->UpdateConnectionLine();
 }
 
 void CInterface::SetHostPageStatus(PXCHOST host, const wxString& status)
@@ -394,6 +398,7 @@ void CInterface::ForgetSavedConnection(const wxString& savedName)
     // The library keeps a connected host until the program ends; the tab of any other goes now.
     CClientState* state = CPXCClient::GetClientState();
     const PXCHOST forgotten = state->FindHostByConnection(host, ParsePortNumber(port));
+    state->StopReconnecting(forgotten);
     const int page = FindHostPage(forgotten);
     CPXCHost record;
     if (page != wxNOT_FOUND && state->GetHost(forgotten, &record) == PXCERR_SUCCESS &&
@@ -430,6 +435,46 @@ void CInterface::OnPageChanged(wxBookCtrlEvent& event)
     else if (auto* tasks = dynamic_cast<CAllTasksPage*>(page))
         tasks->RefreshIfStale();
     event.Skip();
+}
+
+void CInterface::OnReconnectNow(wxCommandEvent&)
+{
+    const PXCHOST host = GetCurrentHost();
+    if (!host)
+        return;
+    const wxString name = CPXCClient::GetClientState()->GetConnectionName(host);
+    // A refused password needs another one: the dialog asks for it.
+    if (CPXCClient::GetClientState()->ReconnectNow(host) == PXCERR_AUTHENTICATION_FAILED)
+    {
+        OpenConnectionDialog(name, ReportConnectFailure(host, name));
+        return;
+    }
+    wxLogMessage("Connecting to %s again at the user's request.", name);
+}
+
+void CInterface::OnHostMode(wxCommandEvent& event)
+{
+    CHostMenu::SetMode(event.GetId(), GetCurrentHost());
+}
+
+void CInterface::OnUpdateHostMenu(wxUpdateUIEvent& event)
+{
+    CHostMenu::Update(event, GetCurrentHost());
+}
+
+void CInterface::OnContextMenu(wxContextMenuEvent& event)
+{
+    // A host's tab brings up its host's menu; a click elsewhere on the page, the menu of the page in front.
+    if (event.GetEventObject() == m_notebook)
+    {
+        const int page = m_notebook->HitTest(m_notebook->ScreenToClient(event.GetPosition()));
+        if (page != wxNOT_FOUND)
+            m_notebook->SetSelection(static_cast<size_t>(page));
+    }
+    if (!GetCurrentHost())
+        return;
+    std::unique_ptr<wxMenu> menu(CHostMenu::Create());
+    PopupMenu(menu.get());
 }
 
 void CInterface::OnExit(wxCommandEvent&)
@@ -488,6 +533,7 @@ void CInterface::OnHostConnecting(CPXCHostEvent& event)
         OnHostAdd(event);
     ShowHostState(event, TabImage::Connecting, name);
     SetHostPageStatus(event.GetHostHandle(), wxEmptyString);
+    UpdateConnectionLine(event.GetHostHandle());
 }
 
 void CInterface::OnHostConnected(CPXCHostEvent& event)
@@ -514,18 +560,25 @@ void CInterface::OnHostDisconnected(CPXCHostEvent& event)
         SetHostPageStatus(event.GetHostHandle(), _("The core client closed the connection or stopped answering."));
         return;
     }
-    wxLogMessage("Disconnected from %s: its replies were out of step (%s). Connecting again.", name, reason);
+    wxLogMessage("Disconnected from %s: its replies were out of step (%s).", name, reason);
     SetHostPageStatus(event.GetHostHandle(),
                       _("The core client's replies were out of step; Paxmere-Kestrin connects again."));
-    ReconnectOnce(event.GetHostHandle(), name);
 }
 
 void CInterface::OnHostConnectionFailure(CPXCHostEvent& event)
 {
+    // A host lost and not yet back keeps the picture of a lost one.
+    const CClientPage* page = FindClientPage(event.GetHostHandle());
+    const bool lost = page && page->WasConnected();
     wxString name;
-    if (!ShowHostState(event, TabImage::ConnectionFailure, name))
+    if (!ShowHostState(event, lost ? TabImage::Disconnected : TabImage::ConnectionFailure, name))
         return;
-    const wxString why = ReportConnectFailure(event, name);
+    const wxString why = ReportConnectFailure(event.GetHostHandle(), name);
+    // Asked once: the library keeps trying a saved host by itself, and its page counts down to the next try.
+    CPXCConnectionRetry retry;
+    CPXCClient::GetClientState()->GetConnectionRetry(event.GetHostHandle(), &retry);
+    if (lost || retry.failedTries > 1)
+        return;
     const int answer =
         wxMessageBox(wxString::Format(_("Paxmere-Kestrin was unable to connect to %s.\n%s\n\nWould you like "
                                         "to try and connect again?"),
@@ -540,7 +593,7 @@ void CInterface::OnHostAuthenticationFailure(CPXCHostEvent& event)
     wxString name;
     if (!ShowHostState(event, TabImage::AuthenticationFailure, name))
         return;
-    OpenConnectionDialog(name, ReportConnectFailure(event, name));
+    OpenConnectionDialog(name, ReportConnectFailure(event.GetHostHandle(), name));
 }
 
 void CInterface::OnHostVersionFailure(CPXCHostEvent& event)
@@ -548,7 +601,12 @@ void CInterface::OnHostVersionFailure(CPXCHostEvent& event)
     wxString name;
     if (!ShowHostState(event, TabImage::ConnectionFailure, name))
         return;
-    wxMessageBox(wxString::Format(_("Paxmere-Kestrin was unable to connect to %s.\n%s"), name,
-                                  ReportConnectFailure(event, name)),
+    const wxString why = ReportConnectFailure(event.GetHostHandle(), name);
+    // Said once: the library tries again in case the core client is updated.
+    CPXCConnectionRetry retry;
+    CPXCClient::GetClientState()->GetConnectionRetry(event.GetHostHandle(), &retry);
+    if (retry.failedTries > 1)
+        return;
+    wxMessageBox(wxString::Format(_("Paxmere-Kestrin was unable to connect to %s.\n%s"), name, why),
                  _("Paxmere-Kestrin"), wxOK | wxICON_ERROR, this);
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <memory>
-#include <set>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -58,14 +57,14 @@ private:
     wxString GetTabLabel(PXCHOST host) const;
     // The saved connection's name for the host, or empty.
     wxString FindSavedHost(PXCHOST host) const;
-    // A host whose connection the library closed for replies out of step connects again, once, with its saved
-    // password.
-    void ReconnectOnce(PXCHOST host, const wxString& name);
+    // The host whose tab is in front, or null.
+    PXCHOST GetCurrentHost() const;
     // Gives the host's tab the picture; false when the host is gone.
     bool ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name);
     void OpenConnectionDialog(const wxString& hostName, const wxString& note);
     // Why the host's last connect failed, for the user; also logged and shown on the host's page.
-    wxString ReportConnectFailure(const CPXCHostEvent& event, const wxString& name);
+    wxString ReportConnectFailure(PXCHOST host, const wxString& name);
+    void UpdateConnectionLine(PXCHOST host);
     void SetHostPageStatus(PXCHOST host, const wxString& status);
 
     void OnInit(wxCommandEvent& event);
@@ -75,6 +74,10 @@ private:
     void OnNextTab(wxCommandEvent& event);
     void OnSelectTab(wxCommandEvent& event);
     void OnPageChanged(wxBookCtrlEvent& event);
+    void OnReconnectNow(wxCommandEvent& event);
+    void OnHostMode(wxCommandEvent& event);
+    void OnUpdateHostMenu(wxUpdateUIEvent& event);
+    void OnContextMenu(wxContextMenuEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
@@ -94,7 +97,6 @@ private:
     std::array<int, 7> m_tabImages{};
     CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
-    std::set<PXCHOST> m_reconnected;               // hosts connected again after replies out of step
 
     wxDECLARE_EVENT_TABLE();
 };

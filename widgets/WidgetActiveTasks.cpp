@@ -123,7 +123,7 @@ void CWidgetActiveTasks::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTasks::OnResumeTasks(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_ALWAYS), "resume computing");
+    SendControlRequest(CPXCCommand::ResumeRunMode(m_host), "resume computing");
 }
 
 void CWidgetActiveTasks::OnSuspendTasks(wxCommandEvent&)

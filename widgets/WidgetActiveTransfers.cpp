@@ -113,7 +113,7 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_ALWAYS), "resume network activity");
+    SendControlRequest(CPXCCommand::ResumeNetworkMode(m_host), "resume network activity");
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)

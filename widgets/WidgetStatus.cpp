@@ -193,7 +193,7 @@ void CWidgetStatus::ShowStatus()
         break;
     case HOST_STATE_DISCONNECTED:
         connection = _("Disconnected: the core client closed the connection or stopped answering.");
-        activity = _("Check that the core client still runs, then connect to it again from the first tab.");
+        activity = _("Paxmere-Kestrin connects to it again by itself; Host > Reconnect Now tries at once.");
         break;
     case HOST_STATE_CONNECTIONFAILURE:
         connection = _("Not connected: the core client did not answer.");

@@ -100,7 +100,8 @@ bool ConnectHost(const wxString& host, const wxString& password, long port)
         return false;
     wxLogMessage("Connecting to %s on port %ld.", host, port);
     wxString secret = password;
-    return CPXCClient::GetClientState()->AddHost(host, secret, static_cast<int32_t>(port), false) == PXCERR_SUCCESS;
+    return CPXCClient::GetClientState()->AddHost(host, secret, static_cast<int32_t>(port), false, nullptr, true) ==
+           PXCERR_SUCCESS;
 }
 
 long ParsePortNumber(const wxString& port)

@@ -25,7 +25,8 @@ wxString GetSavedConnectionHost(const wxString& savedName);
 bool ForgetConnection(const wxString& host);
 // The saved host names, in the store's order.
 wxArrayString GetSavedConnections();
-// Adds the host to the library, which connects it in the background; true when the library accepted it.
+// Adds the host to the library, which connects it in the background and again by itself whenever the
+// connection is lost; true when the library accepted it.
 bool ConnectHost(const wxString& host, const wxString& password, long port);
 
 // The number of a port text, or 0 when it is not a whole number from 1 to 65535.

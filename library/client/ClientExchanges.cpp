@@ -7,6 +7,7 @@
 #include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCCommand.h"
+#include "library/client/PXCHostStatus.h"
 #include "library/client/PXCProject.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/client/PXCTransfer.h"
@@ -164,14 +165,83 @@ wxString AttachReason(const CProjectAttachResult& result)
     return said;
 }
 
+// The activities whose mode a user sets, as the host keeps their modes from before never.
+enum Activity : int
+{
+    COMPUTING = 0,
+    GPU = 1,
+    NETWORK = 2,
+};
+
+PXCERRCODE SendMode(CHost& host, int activity, int32_t mode, int32_t seconds, wxString* reason)
+{
+    switch (activity)
+    {
+    case COMPUTING:
+        return Send(CRPCSetModeCPU(), reason, &host, mode, seconds);
+    case GPU:
+        return Send(CRPCSetModeGPU(), reason, &host, mode, seconds);
+    default:
+        return Send(CRPCSetModeNetwork(), reason, &host, mode, seconds);
+    }
+}
+
+// The activity's permanent mode as the client last reported it; 0 before its first status. Not asked afresh: a
+// silent client would hold the request back for the whole receive time-out.
+int32_t ReportedPermanentMode(CHost& host, int activity)
+{
+    CPXCHostStatus status;
+    host.GetStatus().CopyTo(status);
+    switch (activity)
+    {
+    case COMPUTING:
+        return status.GetTaskModePermanent();
+    case GPU:
+        return status.GetGPUModePermanent();
+    default:
+        return status.GetNetworkModePermanent();
+    }
+}
+
+PXCERRCODE SetMode(CHost& host, int activity, const CPXCCommand& command, wxString* reason)
+{
+    if (command.GetMode() == PXCRUNMODE_NEVER && command.GetDuration() == 0)
+    {
+        // The client forgets the permanent mode that never replaces; the resume brings it back.
+        const int32_t before = ReportedPermanentMode(host, activity);
+        if (before != 0 && before != PXCRUNMODE_NEVER)
+            host.SetModeBeforeNever(activity, before);
+    }
+    return SendMode(host, activity, command.GetMode(), command.GetDuration(), reason);
+}
+
+PXCERRCODE ResumeMode(CHost& host, int activity, wxString* reason)
+{
+    int32_t mode = ReportedPermanentMode(host, activity);
+    if (mode == 0 || mode == PXCRUNMODE_NEVER)
+        mode = host.GetModeBeforeNever(activity);
+    // The client's own default when nothing is known.
+    if (mode == 0)
+        mode = PXCRUNMODE_AUTO;
+    return SendMode(host, activity, mode, 0, reason);
+}
+
 PXCERRCODE RunOnHost(CHost& host, const CPXCCommand& command, wxString* reason, CProjectAttachResult* attach)
 {
     switch (command.GetKind())
     {
     case CPXCCommand::SET_RUN_MODE:
-        return Send(CRPCSetModeCPU(), reason, &host, command.GetMode(), 0);
+        return SetMode(host, COMPUTING, command, reason);
+    case CPXCCommand::SET_GPU_MODE:
+        return SetMode(host, GPU, command, reason);
     case CPXCCommand::SET_NETWORK_MODE:
-        return Send(CRPCSetModeNetwork(), reason, &host, command.GetMode(), 0);
+        return SetMode(host, NETWORK, command, reason);
+    case CPXCCommand::RESUME_RUN_MODE:
+        return ResumeMode(host, COMPUTING, reason);
+    case CPXCCommand::RESUME_GPU_MODE:
+        return ResumeMode(host, GPU, reason);
+    case CPXCCommand::RESUME_NETWORK_MODE:
+        return ResumeMode(host, NETWORK, reason);
     case CPXCCommand::ATTACH_PROJECT:
     {
         CProjectAttachResult result;

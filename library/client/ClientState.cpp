@@ -15,6 +15,7 @@
 #include "library/client/Notification.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCCommand.h"
+#include "library/client/PXCConnectionRetry.h"
 #include "library/client/Project.h"
 #include "library/client/ProjectAttachResult.h"
 #include "library/client/ProjectListItem.h"
@@ -202,7 +203,8 @@ PXCHOST CClientState::FindHostByConnection(const wxString& name, int32_t port) c
     return nullptr;
 }
 
-PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32_t port, bool connect, PXCHOST* host)
+PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32_t port, bool connect, PXCHOST* host,
+                                 bool reconnect)
 {
     if (name.empty() || port < 0 || port > 65535)
         return PXCERR_INVALID_PARAMETER;
@@ -228,6 +230,9 @@ PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32
         target->SetConnectionParameters(name, password, port);
         RegisterHost(target);
     }
+    if (reconnect)
+        target->SetReconnect(true);
+    target->ResetRetry();
     if (host)
         *host = ToHandle<PXCHOST>(target);
 
@@ -239,6 +244,30 @@ PXCERRCODE CClientState::AddHost(const wxString& name, wxString& password, int32
     const PXCERRCODE result = CPXCClient::GetRPCManager()->Connect(target);
     WipeString(password);
     return result;
+}
+
+PXCERRCODE CClientState::ReconnectNow(PXCHOST host)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    const int32_t state = object->GetConnectionState();
+    if (state == HOST_STATE_CONNECTED || state == HOST_STATE_CONNECTING)
+        return PXCERR_SUCCESS;
+    if (state == HOST_STATE_AUTHENTICATIONFAILURE)
+        return PXCERR_AUTHENTICATION_FAILED;
+    object->ResetRetry();
+    Fire(wxEVT_PXC_HOST_CONNECTREQUEST, object);
+    return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CClientState::StopReconnecting(PXCHOST host)
+{
+    CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    object->SetReconnect(false);
+    return PXCERR_SUCCESS;
 }
 
 PXCERRCODE CClientState::RegisterHost(CHost* host)
@@ -289,6 +318,17 @@ PXCERRCODE CClientState::GetLastConnectResult(PXCHOST host, PXCERRCODE* result, 
     if (!result || !systemError)
         return PXCERR_INVALID_PARAMETER;
     object->GetLastConnectResult(*result, *systemError);
+    return PXCERR_SUCCESS;
+}
+
+PXCERRCODE CClientState::GetConnectionRetry(PXCHOST host, CPXCConnectionRetry* record) const
+{
+    const CHost* object = FindHost(host);
+    if (!object)
+        return PXCERR_HOST_NOT_FOUND;
+    if (!record)
+        return PXCERR_INVALID_PARAMETER;
+    object->CopyRetryTo(*record);
     return PXCERR_SUCCESS;
 }
 

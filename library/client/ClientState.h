@@ -11,6 +11,7 @@
 
 class CHost;
 class CPXCCommand;
+struct CPXCConnectionRetry;
 class CPXCApp;
 class CPXCAppVersion;
 class CPXCHost;
@@ -50,14 +51,23 @@ public:
     // of this computer; null when there is none.
     PXCHOST FindHostByConnection(const wxString& name, int32_t port) const;
     // Adds the host of a connection, or updates the password of the one there is unless it is connected.
+    // With `reconnect` the library keeps the password and connects the host again by itself, with back-off,
+    // whenever a connect fails or the connection drops, until the password is refused.
     [[nodiscard]] PXCERRCODE AddHost(const wxString& name, wxString& password, int32_t port, bool connect,
-                                     PXCHOST* host = nullptr);
+                                     PXCHOST* host = nullptr, bool reconnect = false);
+    // Connects a host that is not connected in the background, starting its back-off again; does not wait.
+    // PXCERR_AUTHENTICATION_FAILED, and nothing sent, when its password was refused: AddHost gives a new one.
+    PXCERRCODE ReconnectNow(PXCHOST host);
+    // The host is no longer connected again by the library, and its kept password goes.
+    PXCERRCODE StopReconnecting(PXCHOST host);
     PXCERRCODE RegisterHost(CHost* host);
     PXCERRCODE EnumerateHosts(std::vector<PXCHOST>& hosts) const;
 
     PXCERRCODE GetHost(PXCHOST host, CPXCHost* record) const;
     // Why the host's last connect ended as it did: a result code and the system's error number behind it.
     PXCERRCODE GetLastConnectResult(PXCHOST host, PXCERRCODE* result, int* systemError) const;
+    // When the library tries the host next and why its last try failed.
+    PXCERRCODE GetConnectionRetry(PXCHOST host, CPXCConnectionRetry* record) const;
     PXCERRCODE GetHostStatus(PXCHOST host, CPXCHostStatus* record) const;
     PXCERRCODE GetProject(PXCPROJECT project, CPXCProject* record) const;
     PXCERRCODE GetProjectListItem(PXCPROJECTLISTITEM item, CPXCProjectListItem* record) const;

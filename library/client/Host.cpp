@@ -1,6 +1,12 @@
 #include "library/client/Host.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "library/client/LibraryClock.h"
+#include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCConnectionRetry.h"
 #include "library/client/WipeString.h"
 #include "library/events/EventManager.h"
 #include "library/events/EventTypes.h"
@@ -8,7 +14,14 @@
 #include "library/rpc/RPCProfile.h"
 #include "library/state/SyncProfile.h"
 
-CHost::CHost()
+namespace
+{
+constexpr int64_t FIRST_RETRY_UNITS = 5;
+constexpr int64_t LAST_RETRY_UNITS = 300;
+constexpr double RETRY_JITTER = 0.2;
+} // namespace
+
+CHost::CHost() : m_jitter(std::random_device{}())
 {
     m_connections[0] = std::make_unique<CRPCConnection>(0);
     m_connections[1] = std::make_unique<CRPCConnection>(1);
@@ -87,10 +100,84 @@ wxString CHost::GetConnectionName() const
     return m_connectionName;
 }
 
-void CHost::WipePassword()
+void CHost::ReleasePassword()
 {
     CObjectLocker lock(m_lock);
+    if (!m_reconnect)
+        WipeString(m_password);
+}
+
+void CHost::SetReconnect(bool reconnect)
+{
+    CObjectLocker lock(m_lock);
+    m_reconnect = reconnect;
+    if (reconnect)
+        return;
+    m_retryAtMs = 0;
     WipeString(m_password);
+}
+
+void CHost::ResetRetry()
+{
+    CObjectLocker lock(m_lock);
+    m_retryStep = 0;
+    m_failedTries = 0;
+    m_retryAtMs = 0;
+}
+
+bool CHost::TakeDueRetry(int64_t nowMs)
+{
+    CObjectLocker lock(m_lock);
+    if (m_retryAtMs == 0 || nowMs < m_retryAtMs)
+        return false;
+    m_retryAtMs = 0;
+    const int32_t state = CPXCHost::GetConnectionState();
+    return state != HOST_STATE_CONNECTED && state != HOST_STATE_CONNECTING;
+}
+
+void CHost::CopyRetryTo(CPXCConnectionRetry& out) const
+{
+    CObjectLocker lock(m_lock);
+    out.reconnects = m_reconnect;
+    out.scheduled = m_retryAtMs != 0;
+    // Scheduled on the monotonic clock, shown on the wall clock.
+    out.nextTry = out.scheduled
+                      ? wxDateTime(wxLongLong(CLibraryClock::NowMs() + m_retryAtMs - CLibraryClock::MonotonicMs()))
+                      : wxDateTime();
+    out.failedTries = m_failedTries;
+    out.lastFailure = m_lastConnectResult;
+    out.systemError = m_lastConnectSystemError;
+    out.passwordRefused = m_lastConnectResult == PXCERR_AUTHENTICATION_FAILED;
+}
+
+int64_t CHost::RetryDelayMs(int32_t step, double jitter, int unitMs)
+{
+    int64_t units = FIRST_RETRY_UNITS;
+    for (int32_t doubled = 0; doubled < step && units < LAST_RETRY_UNITS; ++doubled)
+        units *= 2;
+    units = std::min(units, LAST_RETRY_UNITS);
+    return std::llround(static_cast<double>(units * unitMs) * (1.0 + std::clamp(jitter, -RETRY_JITTER, RETRY_JITTER)));
+}
+
+void CHost::ScheduleRetry() // caller holds m_lock
+{
+    if (!m_reconnect)
+        return;
+    const double jitter = std::uniform_real_distribution<double>(-RETRY_JITTER, RETRY_JITTER)(m_jitter);
+    m_retryAtMs = CLibraryClock::MonotonicMs() + RetryDelayMs(m_retryStep, jitter, CLibraryTiming::Get().passMs);
+    ++m_retryStep;
+}
+
+int32_t CHost::GetModeBeforeNever(int activity) const
+{
+    CObjectLocker lock(m_lock);
+    return m_modesBeforeNever[activity];
+}
+
+void CHost::SetModeBeforeNever(int activity, int32_t mode)
+{
+    CObjectLocker lock(m_lock);
+    m_modesBeforeNever[activity] = mode;
 }
 
 void CHost::SetLastConnectResult(PXCERRCODE result, int systemError)
@@ -116,8 +203,26 @@ int32_t CHost::GetConnectionState() const
 void CHost::SetConnectionState(int32_t state, wxEventType event)
 {
     CObjectLocker lock(m_lock);
-    if (state == HOST_STATE_CONNECTING)
+    switch (state)
+    {
+    case HOST_STATE_CONNECTING:
         m_disconnectReason.clear();
+        m_retryAtMs = 0;
+        break;
+    case HOST_STATE_CONNECTED:
+        m_retryStep = 0;
+        m_failedTries = 0;
+        break;
+    case HOST_STATE_AUTHENTICATIONFAILURE:
+        // Trying the same password again cannot help: the user must give another.
+        ++m_failedTries;
+        WipeString(m_password);
+        break;
+    default:
+        ++m_failedTries;
+        ScheduleRetry();
+        break;
+    }
     CPXCHost::SetConnectionState(state);
     FireHostEvent(event);
 }
@@ -128,6 +233,8 @@ bool CHost::SetDisconnectedIfConnected(const wxString& reason)
     if (CPXCHost::GetConnectionState() != HOST_STATE_CONNECTED)
         return false;
     m_disconnectReason = reason;
+    m_retryStep = 0;
+    ScheduleRetry();
     CPXCHost::SetConnectionState(HOST_STATE_DISCONNECTED);
     FireHostEvent(wxEVT_PXC_HOST_DISCONNECTED);
     return true;

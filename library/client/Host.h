@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <random>
 
 #include <wx/event.h>
 
@@ -12,10 +13,12 @@
 class CRPCConnection;
 class CRPCProfile;
 class CSyncProfile;
+struct CPXCConnectionRetry;
 
 // One core client: connection parameters and state, its two connections, its status and
 // every list of its model. m_lock guards the record, the connection parameters, the
-// last connect result, the disconnect reason, the state-sync request and the sequence numbers.
+// last connect result, the disconnect reason, the retry state, the modes before never, the state-sync request
+// and the sequence numbers.
 class CHost : public CObject, public CPXCHost
 {
 public:
@@ -32,7 +35,21 @@ public:
     void SetConnectionParameters(const wxString& name, const wxString& password, int32_t port);
     void GetConnectionParameters(wxString& name, wxString& password, int32_t& port) const;
     wxString GetConnectionName() const;
-    void WipePassword();
+    // Wipes the password unless the host connects again by itself, which needs it for every try.
+    void ReleasePassword();
+    // Kept connected, the host is tried again with back-off after a failed connect or a dropped connection,
+    // until its password is refused. Off, its password goes too.
+    void SetReconnect(bool reconnect);
+    // The back-off starts again from its first step: a new password, or the user asked for a try now.
+    void ResetRetry();
+    // True once when a scheduled try is due at `nowMs` (library clock, monotonic); the try is then no longer
+    // scheduled.
+    bool TakeDueRetry(int64_t nowMs);
+    void CopyRetryTo(CPXCConnectionRetry& out) const;
+    // The permanent mode an activity (0 computing, 1 GPU, 2 network) had before it was set to never for good;
+    // 0 when unknown.
+    int32_t GetModeBeforeNever(int activity) const;
+    void SetModeBeforeNever(int activity, int32_t mode);
     int32_t GetConnectionState() const;
     void SetConnectionState(int32_t state, wxEventType event);
     // Connected -> Disconnected with its event; true when the state moved. `reason` says why the library closed
@@ -76,6 +93,10 @@ public:
 
 private:
     void FireHostEvent(wxEventType event);
+    void ScheduleRetry(); // caller holds m_lock
+    // The wait before the try of back-off step `step` (0 after a drop or the first failed connect): 5 units
+    // doubling to 300, times 1 + `jitter` (-0.2 to 0.2). A unit is the scheduler's pass.
+    static int64_t RetryDelayMs(int32_t step, double jitter, int unitMs);
 
     bool m_stateSyncRequested = false;
     wxString m_connectionName;
@@ -86,6 +107,12 @@ private:
     int m_lastConnectSystemError = 0;
     int32_t m_lastMessageSeqno = 0;
     int32_t m_lastNoticeSeqno = 0;
+    bool m_reconnect = false;
+    int32_t m_retryStep = 0; // of the back-off, from 0 after a connection or a drop
+    int32_t m_failedTries = 0;
+    int64_t m_retryAtMs = 0; // monotonic library clock; 0: no try scheduled
+    std::minstd_rand m_jitter;
+    int32_t m_modesBeforeNever[3] = {0, 0, 0};
     std::unique_ptr<CRPCConnection> m_connections[2]; // 0 background, 1 control
     CHostStatus m_status;
     CObjectList m_apps;

@@ -7,14 +7,34 @@ CPXCCommand::~CPXCCommand()
     WipeString(m_accountKey);
 }
 
-CPXCCommand CPXCCommand::SetRunMode(PXCHOST host, int32_t mode)
+CPXCCommand CPXCCommand::SetRunMode(PXCHOST host, int32_t mode, int32_t seconds)
 {
-    return CPXCCommand(SET_RUN_MODE, host, nullptr, mode);
+    return CPXCCommand(SET_RUN_MODE, host, nullptr, mode, seconds);
 }
 
-CPXCCommand CPXCCommand::SetNetworkMode(PXCHOST host, int32_t mode)
+CPXCCommand CPXCCommand::SetGPUMode(PXCHOST host, int32_t mode, int32_t seconds)
 {
-    return CPXCCommand(SET_NETWORK_MODE, host, nullptr, mode);
+    return CPXCCommand(SET_GPU_MODE, host, nullptr, mode, seconds);
+}
+
+CPXCCommand CPXCCommand::SetNetworkMode(PXCHOST host, int32_t mode, int32_t seconds)
+{
+    return CPXCCommand(SET_NETWORK_MODE, host, nullptr, mode, seconds);
+}
+
+CPXCCommand CPXCCommand::ResumeRunMode(PXCHOST host)
+{
+    return CPXCCommand(RESUME_RUN_MODE, host);
+}
+
+CPXCCommand CPXCCommand::ResumeGPUMode(PXCHOST host)
+{
+    return CPXCCommand(RESUME_GPU_MODE, host);
+}
+
+CPXCCommand CPXCCommand::ResumeNetworkMode(PXCHOST host)
+{
+    return CPXCCommand(RESUME_NETWORK_MODE, host);
 }
 
 CPXCCommand CPXCCommand::AbortTaskInstance(PXCHOST host, PXCTASKINSTANCE taskInstance)

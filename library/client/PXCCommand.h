@@ -26,14 +26,26 @@ public:
         ATTACH_PROJECT,
         LIST_PROJECTS,      // fetches the host's all-projects list into the model
         REFRESH_HOSTSTATUS, // fetches the host's status at once
+        SET_GPU_MODE,
+        RESUME_RUN_MODE, // the permanent mode from before a pause; see ResumeRunMode
+        RESUME_GPU_MODE,
+        RESUME_NETWORK_MODE,
     };
 
     CPXCCommand(const CPXCCommand& other) = default;
     CPXCCommand& operator=(const CPXCCommand& other) = default;
     ~CPXCCommand();
 
-    static CPXCCommand SetRunMode(PXCHOST host, int32_t mode);
-    static CPXCCommand SetNetworkMode(PXCHOST host, int32_t mode);
+    // A mode for `seconds` (0: for good); then the client goes back to its permanent mode by itself. Setting
+    // never for good keeps the permanent mode it replaces (as the host's status last reported it), for the resume.
+    static CPXCCommand SetRunMode(PXCHOST host, int32_t mode, int32_t seconds = 0);
+    static CPXCCommand SetGPUMode(PXCHOST host, int32_t mode, int32_t seconds = 0);
+    static CPXCCommand SetNetworkMode(PXCHOST host, int32_t mode, int32_t seconds = 0);
+    // Ends a pause: the permanent mode the host's status reports unless that is never, else the one it had
+    // before the library set never, else "according to preferences". Ends a snooze too.
+    static CPXCCommand ResumeRunMode(PXCHOST host);
+    static CPXCCommand ResumeGPUMode(PXCHOST host);
+    static CPXCCommand ResumeNetworkMode(PXCHOST host);
     static CPXCCommand AbortTaskInstance(PXCHOST host, PXCTASKINSTANCE taskInstance);
     // Suspends, or resumes when `suspend` is false.
     static CPXCCommand SuspendTaskInstance(PXCHOST host, PXCTASKINSTANCE taskInstance, bool suspend);
@@ -53,20 +65,22 @@ public:
     // The task instance, transfer or project the command names; null for the host's own commands.
     const void* GetSubject() const { return m_subject; }
     int32_t GetMode() const { return m_mode; }
+    int32_t GetDuration() const { return m_duration; }
     const wxString& GetMasterURL() const { return m_masterURL; }
     const wxString& GetAccountKey() const { return m_accountKey; }
     const wxString& GetProjectName() const { return m_projectName; }
 
 private:
-    CPXCCommand(Kind kind, PXCHOST host, const void* subject = nullptr, int32_t mode = 0)
-        : m_kind(kind), m_host(host), m_subject(subject), m_mode(mode)
+    CPXCCommand(Kind kind, PXCHOST host, const void* subject = nullptr, int32_t mode = 0, int32_t duration = 0)
+        : m_kind(kind), m_host(host), m_subject(subject), m_mode(mode), m_duration(duration)
     {
     }
 
     Kind m_kind;
     PXCHOST m_host;
     const void* m_subject;
-    int32_t m_mode;         // the run or network mode
+    int32_t m_mode;         // the run, GPU or network mode
+    int32_t m_duration;     // of the mode in seconds, 0 for good
     wxString m_masterURL;   // of the project to attach
     wxString m_accountKey;  // likewise
     wxString m_projectName; // likewise; may be empty

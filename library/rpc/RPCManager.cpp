@@ -101,7 +101,7 @@ PXCERRCODE CRPCManager::Connect(CHost* host)
         result = CRPCExchangeVersions().Execute(host, step = CONTROL);
     host->SetLastConnectResult(result, result == PXCERR_SUCCESS ? 0 : SystemError(host->GetConnection(step)));
 
-    host->WipePassword();
+    host->ReleasePassword();
     WipeString(password);
     if (result != PXCERR_SUCCESS)
         CloseBoth(host);

@@ -2,7 +2,7 @@
 
 #include "library/rpc/RPCProtocol.h"
 
-// set_run_mode and set_network_mode: a mode for a number of seconds (0: until changed).
+// set_run_mode, set_gpu_mode and set_network_mode: a mode for a number of seconds (0: until changed).
 class CRPCSetModeOperation : public CRPCProtocol
 {
 public:
@@ -20,6 +20,12 @@ class CRPCSetModeCPU : public CRPCSetModeOperation
 {
 public:
     CRPCSetModeCPU() : CRPCSetModeOperation(wxS("set_run_mode"), wxS("CRPCSetModeCPU")) {}
+};
+
+class CRPCSetModeGPU : public CRPCSetModeOperation
+{
+public:
+    CRPCSetModeGPU() : CRPCSetModeOperation(wxS("set_gpu_mode"), wxS("CRPCSetModeGPU")) {}
 };
 
 class CRPCSetModeNetwork : public CRPCSetModeOperation

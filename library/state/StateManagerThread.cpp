@@ -99,11 +99,15 @@ void CStateManagerThread::RunOnePass()
     CClientState* state = CPXCClient::GetClientState();
     std::vector<PXCHOST> hosts;
     state->EnumerateHosts(hosts);
+    const int64_t nowMs = CLibraryClock::MonotonicMs();
     for (PXCHOST handle : hosts)
     {
         CHost* host = CClientState::FindHost(handle);
         if (host && host->GetConnectionState() == HOST_STATE_CONNECTED)
             ScheduleSynchronizations(host);
+        else if (host && host->TakeDueRetry(nowMs))
+            m_manager.PostJob(PRIORITY_CONNECT,
+                              std::make_unique<CStateManagerJob>(CStateManagerJob::CONNECT, 0, handle, 0));
     }
     for (PXCHOST handle : hosts)
         m_manager.PostJob(PRIORITY_OTHER,

@@ -11,8 +11,8 @@ class CHost;
 class CStateManager;
 
 // The scheduler: it turns connect requests into jobs as they come, ten times a pass replaces workers stuck on
-// silent peers, and once a pass (a second) queues the due synchronizations and a garbage collection per host,
-// and frees retired objects. Passes follow the library clock.
+// silent peers, and once a pass (a second) queues the due synchronizations, the due connect retries and a
+// garbage collection per host, and frees retired objects. Passes follow the library clock.
 class CStateManagerThread : public wxThread
 {
 public:

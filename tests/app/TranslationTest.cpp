@@ -9,6 +9,7 @@
 
 #include "app/ClientPage.h"
 #include "app/base/DisplayFormat.h"
+#include "app/HostMenu.h"
 #include "app/Interface.h"
 #include "app/StatusPage.h"
 #include "tests/app/GuiTestHarness.h"
@@ -75,7 +76,9 @@ TEST_F(TranslationTest, MainWindowSpeaksTheUsersLanguage)
     wxMenuBar* menus = m_window->GetMenuBar();
     EXPECT_EQ("Datei", menus->GetMenuLabelText(0));
     EXPECT_EQ("Ansicht", menus->GetMenuLabelText(1));
+    EXPECT_EQ("Host", menus->GetMenuLabelText(2));
     EXPECT_EQ("Hilfe", menus->GetMenuLabelText(menus->GetMenuCount() - 1));
+    EXPECT_EQ("Jetzt neu verbinden", menus->FindItem(CHostMenu::ID_RECONNECT)->GetItemLabelText());
     EXPECT_EQ("Beenden", menus->FindItem(wxID_EXIT)->GetItemLabelText());
     EXPECT_EQ("Neue Verbindung...", menus->FindItem(wxID_NEW)->GetItemLabelText());
 

@@ -117,7 +117,23 @@ void CRealCoreClient::Start()
         Fail("no free port on 127.0.0.1");
     if (m_layout != ELayout::Empty)
         Populate();
+    Launch();
+    if (m_layout != ELayout::Empty)
+        WaitForOutput({std::string("Starting task ") + CCoreClientLayout::kRunningTask,
+                       std::string("Temporarily failed download of ") + CCoreClientLayout::kDownloadFile,
+                       std::string("Temporarily failed upload of ") + CCoreClientLayout::kUploadFile});
+}
 
+void CRealCoreClient::Restart()
+{
+    if (m_pid <= 0)
+        throw std::logic_error("real core client: not started");
+    EndProcess();
+    Launch();
+}
+
+void CRealCoreClient::Launch()
+{
     // Everything the child needs is prepared here: between fork and exec only system calls are made.
     const std::string port = std::to_string(m_port);
     const std::string log = m_dataDir + "/" + kLogName;
@@ -173,10 +189,6 @@ void CRealCoreClient::Start()
             Fail("the core client did not accept connections on port " + port + " within 30 s");
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
-    if (m_layout != ELayout::Empty)
-        WaitForOutput({std::string("Starting task ") + CCoreClientLayout::kRunningTask,
-                       std::string("Temporarily failed download of ") + CCoreClientLayout::kDownloadFile,
-                       std::string("Temporarily failed upload of ") + CCoreClientLayout::kUploadFile});
 }
 
 std::string CRealCoreClient::ProjectURL() const
@@ -235,19 +247,23 @@ void CRealCoreClient::RemoveTaskSharedMemory() const
     }
 }
 
+void CRealCoreClient::EndProcess()
+{
+    if (m_pid <= 0)
+        return;
+    int status = 0;
+    kill(m_pid, SIGTERM);
+    if (!WaitExit(m_pid, kStopTimeout, &status))
+    {
+        kill(m_pid, SIGKILL);
+        WaitExit(m_pid, kStopTimeout, &status);
+    }
+    m_pid = -1;
+}
+
 void CRealCoreClient::Stop()
 {
-    if (m_pid > 0)
-    {
-        int status = 0;
-        kill(m_pid, SIGTERM);
-        if (!WaitExit(m_pid, kStopTimeout, &status))
-        {
-            kill(m_pid, SIGKILL);
-            WaitExit(m_pid, kStopTimeout, &status);
-        }
-        m_pid = -1;
-    }
+    EndProcess();
     if (m_closedPortSocket >= 0)
     {
         close(m_closedPortSocket);

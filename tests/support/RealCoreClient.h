@@ -32,6 +32,9 @@ public:
     // Returns once the port accepts connections and, when populated, the state has settled (at most 30 s
     // each).
     void Start();
+    // Ends the process as Stop does and starts the client again on the same port and data directory; returns once
+    // the port accepts connections again.
+    void Restart();
     // SIGTERM, then SIGKILL after 10 s; removes the data directory and the shared memory of its tasks.
     // Safe to call twice.
     void Stop();
@@ -46,6 +49,9 @@ public:
 
 private:
     [[noreturn]] void Fail(const std::string& why);
+    // Starts the process on the prepared directory and port and waits until the port accepts connections.
+    void Launch();
+    void EndProcess();
     std::string LogTail() const;
     void Populate();
     // Waits until the client's output holds every one of the lines.

@@ -450,15 +450,16 @@ void CSimulatedCoreClient::Control(HostSlot& slot, std::string_view tag, std::st
     CSimulatedHost& host = *slot.model;
     const char* error = nullptr;
     std::string attachRefusal;
-    if (tag == "set_run_mode" || tag == "set_network_mode")
+    if (tag == "set_run_mode" || tag == "set_gpu_mode" || tag == "set_network_mode")
     {
         std::string_view mode;
         for (std::string_view candidate : {"always", "auto", "never", "restore"})
             if (HasElement(request, candidate))
                 mode = candidate;
         const double duration = std::strtod(std::string(ElementText(request, "duration")).c_str(), nullptr);
-        const bool known =
-            tag == "set_run_mode" ? host.SetRunMode(mode, duration) : host.SetNetworkMode(mode, duration);
+        const bool known = tag == "set_run_mode"   ? host.SetRunMode(mode, duration)
+                           : tag == "set_gpu_mode" ? host.SetGPUMode(mode, duration)
+                                                   : host.SetNetworkMode(mode, duration);
         error = known ? nullptr : "missing mode";
     }
     else if (tag == "suspend_result" || tag == "resume_result")

@@ -510,6 +510,7 @@ void CSimulatedHost::Advance(double seconds)
         return;
     m_now += seconds;
     UpdateModes(m_task, seconds);
+    UpdateModes(m_gpu, seconds);
     UpdateModes(m_network, seconds);
     const bool network = m_network.mode != SimRunMode::Never;
 
@@ -724,6 +725,17 @@ bool CSimulatedHost::SetRunMode(std::string_view text, double duration)
     if (ChangeMode(m_task, mode, duration, never))
         AddMessage(-1, 1, never ? "Suspending computation - user request" : "Resuming computation");
     Schedule();
+    return true;
+}
+
+bool CSimulatedHost::SetGPUMode(std::string_view text, double duration)
+{
+    SimRunMode mode;
+    if (!ParseMode(text, mode))
+        return false;
+    bool never = false;
+    if (ChangeMode(m_gpu, mode, duration, never))
+        AddMessage(-1, 1, never ? "Suspending GPU computation - user request" : "Resuming GPU computation");
     return true;
 }
 

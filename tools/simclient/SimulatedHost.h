@@ -192,6 +192,7 @@ public:
     void Advance(double seconds);
 
     [[nodiscard]] bool SetRunMode(std::string_view mode, double duration);
+    [[nodiscard]] bool SetGPUMode(std::string_view mode, double duration);
     [[nodiscard]] bool SetNetworkMode(std::string_view mode, double duration);
     SimControlResult SuspendResult(std::string_view url, std::string_view name, bool suspend);
     SimControlResult AbortResult(std::string_view url, std::string_view name);
@@ -222,6 +223,7 @@ public:
     double Now() const { return m_now; }
     const Computer& GetComputer() const { return m_computer; }
     const Modes& GetTaskModes() const { return m_task; }
+    const Modes& GetGPUModes() const { return m_gpu; }
     const Modes& GetNetworkModes() const { return m_network; }
     int GetTaskSuspendReason() const { return m_task.mode == SimRunMode::Never ? kSuspendReasonUserRequest : 0; }
     int GetNetworkSuspendReason() const { return m_network.mode == SimRunMode::Never ? kSuspendReasonUserRequest : 0; }
@@ -271,6 +273,7 @@ private:
     int m_newsCount = 0;
     Computer m_computer;
     Modes m_task;
+    Modes m_gpu;
     Modes m_network;
     std::vector<Project> m_projects;
     std::vector<Result> m_results;

@@ -312,6 +312,7 @@ void WriteHostInfoReply(std::string& out, const CSimulatedHost& host)
 void WriteCcStatusReply(std::string& out, const CSimulatedHost& host)
 {
     const CSimulatedHost::Modes& task = host.GetTaskModes();
+    const CSimulatedHost::Modes& gpu = host.GetGPUModes();
     const CSimulatedHost::Modes& network = host.GetNetworkModes();
     Open(out, 0, "cc_status");
     // ONLINE while files move, else WANT_DISCONNECT as an idle client reports.
@@ -322,9 +323,9 @@ void WriteCcStatusReply(std::string& out, const CSimulatedHost& host)
     Element(out, 3, "task_mode_perm", int(task.permanent));
     Real(out, 3, "task_mode_delay", task.delay);
     Element(out, 3, "gpu_suspend_reason", host.GetTaskSuspendReason());
-    Element(out, 3, "gpu_mode", int(SimRunMode::Auto));
-    Element(out, 3, "gpu_mode_perm", int(SimRunMode::Auto));
-    Real(out, 3, "gpu_mode_delay", 0);
+    Element(out, 3, "gpu_mode", int(gpu.mode));
+    Element(out, 3, "gpu_mode_perm", int(gpu.permanent));
+    Real(out, 3, "gpu_mode_delay", gpu.delay);
     Element(out, 3, "network_suspend_reason", host.GetNetworkSuspendReason());
     Element(out, 3, "network_mode", int(network.mode));
     Element(out, 3, "network_mode_perm", int(network.permanent));

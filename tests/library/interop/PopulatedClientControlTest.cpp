@@ -43,7 +43,7 @@ TEST_F(PopulatedClientControlTest, RunAndNetworkModesAreExactlyTheOnesSetAndTheM
     const struct
     {
         const char* name;
-        CPXCCommand (*set)(PXCHOST, int32_t);
+        CPXCCommand (*set)(PXCHOST, int32_t, int32_t);
         int32_t (CPXCHostStatus::*mode)() const;
         int32_t (CPXCHostStatus::*suspendReason)() const;
     } kinds[] = {
@@ -55,7 +55,7 @@ TEST_F(PopulatedClientControlTest, RunAndNetworkModesAreExactlyTheOnesSetAndTheM
     for (const auto& kind : kinds)
         for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_ALWAYS, PXCRUNMODE_AUTO})
         {
-            ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(kind.set(m_host, mode))) << kind.name << " " << mode;
+            ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(kind.set(m_host, mode, 0))) << kind.name << " " << mode;
             CPXCHostStatus status;
             ASSERT_EQ(PXCERR_SUCCESS,
                       CClientExchanges::Synchronize(m_host, PXCSYNC_HOSTSTATUS, CClientExchanges::CONTROL));

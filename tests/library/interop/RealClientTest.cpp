@@ -20,6 +20,7 @@
 #include "library/events/EventManager.h"
 #include "library/rpc/RPCConnection.h"
 #include "tests/library/EventRecorder.h"
+#include "tests/library/ModeRoundTrip.h"
 #include "tests/support/RealCoreClient.h"
 
 namespace
@@ -139,14 +140,14 @@ TEST_F(RealClientTest, TheRunAndNetworkModesReadBackAsSet)
     const struct
     {
         const char* kind;
-        CPXCCommand (*set)(PXCHOST, int32_t);
+        CPXCCommand (*set)(PXCHOST, int32_t, int32_t);
         int32_t (CPXCHostStatus::*get)() const;
     } kinds[] = {{"run", &CPXCCommand::SetRunMode, &CPXCHostStatus::GetTaskMode},
                  {"network", &CPXCCommand::SetNetworkMode, &CPXCHostStatus::GetNetworkMode}};
     for (const auto& k : kinds)
         for (int32_t mode : {PXCRUNMODE_NEVER, PXCRUNMODE_AUTO, PXCRUNMODE_ALWAYS})
         {
-            ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(k.set(host, mode))) << k.kind << " " << mode;
+            ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(k.set(host, mode, 0))) << k.kind << " " << mode;
             const size_t before = updates.Drain().size();
             CPXCHostStatus status;
             ASSERT_EQ(PXCERR_SUCCESS,
@@ -155,6 +156,13 @@ TEST_F(RealClientTest, TheRunAndNetworkModesReadBackAsSet)
             EXPECT_EQ(mode, (status.*k.get)()) << k.kind << " " << mode;
             EXPECT_EQ(before + 1, updates.Drain().size()) << k.kind << " " << mode;
         }
+}
+
+TEST_F(RealClientTest, EveryModeRoundTripsAndAResumeBringsBackThePermanentMode)
+{
+    PXCHOST host = nullptr;
+    ASSERT_EQ(PXCERR_SUCCESS, Connect(s_client->Password(), &host));
+    ExpectModesRoundTrip(host);
 }
 
 TEST_F(RealClientTest, ARefusedRequestBringsGetStateOnTheNextPass)

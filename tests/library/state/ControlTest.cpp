@@ -38,6 +38,10 @@ TEST_F(SyncTest, ModeRequestsWriteTheModeElementAndAZeroDuration)
     EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER)));
     EXPECT_EQ(Request("  <set_network_mode>\n    <never/>\n    <duration>0.0</duration>\n  </set_network_mode>\n"),
               LastRequest("set_network_mode"));
+    m_fake->SetReply("set_gpu_mode", "<success/>\n");
+    EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::SetGPUMode(m_host, PXCRUNMODE_NEVER, 3600)));
+    EXPECT_EQ(Request("  <set_gpu_mode>\n    <never/>\n    <duration>3600.0</duration>\n  </set_gpu_mode>\n"),
+              LastRequest("set_gpu_mode"));
     EXPECT_EQ(PXCERR_HOST_NOT_FOUND, CClientExchanges::Run(CPXCCommand::SetRunMode(nullptr, PXCRUNMODE_NEVER)));
 }
 

@@ -17,6 +17,7 @@
 #include "library/client/PXCTaskInstance.h"
 #include "library/events/EventManager.h"
 #include "tests/library/EventRecorder.h"
+#include "tests/library/ModeRoundTrip.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 
 namespace
@@ -151,4 +152,10 @@ TEST_F(LiveModelTest, TransfersAreRetriedAndAbortedAndModesReadBackAsSet)
         EXPECT_EQ(mode, status.GetTaskMode());
         EXPECT_EQ(mode, status.GetNetworkMode());
     }
+}
+
+TEST_F(LiveModelTest, EveryModeRoundTripsAndAResumeBringsBackThePermanentMode)
+{
+    Start(1.0, true);
+    ExpectModesRoundTrip(m_host);
 }

@@ -1,0 +1,192 @@
+#include <memory>
+
+#include <gtest/gtest.h>
+#include <wx/notebook.h>
+#include <wx/stattext.h>
+
+#include "app/ClientPage.h"
+#include "app/HostMenu.h"
+#include "app/Interface.h"
+#include "library/client/ClientState.h"
+#include "library/client/LibraryClock.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCConnectionRetry.h"
+#include "library/client/PXCHostStatus.h"
+#include "tests/app/GuiTestHarness.h"
+#include "tests/app/MainWindowSupport.h"
+#include "tools/simclient/SimulatedCoreClient.h"
+
+namespace
+{
+using TabImage = CInterface::TabImage;
+constexpr const char* PASSWORD = "menu-password";
+
+// A saved host on the simulated core client, started with the program.
+class HostMenuTest : public CProgramTest
+{
+protected:
+    void SetUp() override {}
+
+    void TearDown() override
+    {
+        CProgramTest::TearDown();
+        if (CLibraryClock::IsDriven())
+            CLibraryClock::Release();
+    }
+
+    // `port` 0: a free one.
+    void StartPeer(int port = 0)
+    {
+        SimulatedCoreClientOptions options;
+        options.password = PASSWORD;
+        options.basePort = port;
+        m_peer = std::make_unique<CSimulatedCoreClient>(options);
+        m_peer->Start();
+    }
+
+    void StartProgram()
+    {
+        WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", PASSWORD, m_peer->GetPorts()[0], true));
+        CProgramTest::SetUp();
+        m_window = WaitForMainWindow();
+        ASSERT_NE(nullptr, m_window);
+        ASSERT_TRUE(WaitForHostTabImage(*m_window, "127.0.0.1", TabImage::Connected));
+        m_host = FindAddedHost("127.0.0.1");
+        m_page = m_window->FindClientPage(m_host);
+        ASSERT_NE(nullptr, m_page);
+    }
+
+    void Choose(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_window->HandleWindowEvent(event);
+    }
+
+    // What the host menu shows for an item: enabled, and checked.
+    std::pair<bool, bool> MenuItem(int id)
+    {
+        wxUpdateUIEvent event(id);
+        m_window->HandleWindowEvent(event);
+        return {event.GetEnabled(), event.GetChecked()};
+    }
+
+    // The seconds the page's line counts down to, or -1 when it names none.
+    long Countdown()
+    {
+        m_page->UpdateConnectionLine();
+        const wxString line = m_page->GetConnectionLine()->GetLabel();
+        const int at = line.Find("reconnecting in ");
+        long seconds = -1;
+        if (at == wxNOT_FOUND || !line.Mid(at + 16).BeforeFirst(' ').ToLong(&seconds))
+            return -1;
+        return seconds;
+    }
+
+    // Moves the driven clock on a second at a time, pumping events, until `done` holds (at most `seconds`).
+    static bool AdvanceUntil(const std::function<bool()>& done, int seconds)
+    {
+        for (int i = 0; i < seconds && !done(); ++i)
+        {
+            CLibraryClock::Advance(1000);
+            PumpUntil(done, std::chrono::milliseconds(200));
+        }
+        return done();
+    }
+
+    std::unique_ptr<CSimulatedCoreClient> m_peer;
+    CInterface* m_window = nullptr;
+    CClientPage* m_page = nullptr;
+    PXCHOST m_host = nullptr;
+};
+
+TEST_F(HostMenuTest, ALostHostCountsDownToItsNextTryAndComesBackByItself)
+{
+    CLibraryClock::Drive(CLibraryClock::NowMs());
+    StartPeer();
+    CModalDialogHook noDialogs(wxID_CANCEL);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const int port = m_peer->GetPorts()[0];
+    EXPECT_FALSE(MenuItem(CHostMenu::ID_RECONNECT).first);
+
+    m_peer.reset();
+    ASSERT_TRUE(AdvanceUntil(
+        [&] { return HostTabImage(*m_window, "127.0.0.1") == m_window->GetTabImage(TabImage::Disconnected); }, 20));
+    EXPECT_TRUE(m_page->GetConnectionLine()->GetLabel().StartsWith("Disconnected"))
+        << m_page->GetConnectionLine()->GetLabel();
+    const long first = Countdown();
+    EXPECT_GE(first, 4);
+    EXPECT_LE(first, 6);
+    CLibraryClock::Advance(2000);
+    EXPECT_EQ(first - 2, Countdown());
+
+    // Asked for at once, the try fails where nothing listens, quietly, and the back-off starts again.
+    EXPECT_TRUE(MenuItem(CHostMenu::ID_RECONNECT).first);
+    Choose(CHostMenu::ID_RECONNECT);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            CPXCConnectionRetry retry;
+            CPXCClient::GetClientState()->GetConnectionRetry(m_host, &retry);
+            return retry.failedTries == 1 && retry.scheduled;
+        }));
+    EXPECT_GE(Countdown(), 4);
+    EXPECT_LE(Countdown(), 6);
+    EXPECT_EQ(m_window->GetTabImage(TabImage::Disconnected), HostTabImage(*m_window, "127.0.0.1"));
+
+    StartPeer(port);
+    ASSERT_TRUE(AdvanceUntil(
+        [&] { return HostTabImage(*m_window, "127.0.0.1") == m_window->GetTabImage(TabImage::Connected); }, 10));
+    PumpPending();
+    EXPECT_FALSE(m_page->GetConnectionLine()->IsShown());
+    EXPECT_EQ(0, noDialogs.GetCount());
+}
+
+TEST_F(HostMenuTest, EachModeOfTheMenuReachesTheClientAndShowsChecked)
+{
+    StartPeer();
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    enum
+    {
+        ALWAYS,
+        AUTO,
+        NEVER,
+        SNOOZE
+    };
+    const struct
+    {
+        const char* activity;
+        int32_t (CPXCHostStatus::*mode)() const;
+        int32_t (CPXCHostStatus::*permanent)() const;
+    } activities[] = {
+        {"computing", &CPXCHostStatus::GetTaskMode, &CPXCHostStatus::GetTaskModePermanent},
+        {"GPU", &CPXCHostStatus::GetGPUMode, &CPXCHostStatus::GetGPUModePermanent},
+        {"network", &CPXCHostStatus::GetNetworkMode, &CPXCHostStatus::GetNetworkModePermanent},
+    };
+    const struct
+    {
+        int choice;
+        int32_t mode, permanent;
+    } choices[] = {{ALWAYS, PXCRUNMODE_ALWAYS, PXCRUNMODE_ALWAYS},
+                   {NEVER, PXCRUNMODE_NEVER, PXCRUNMODE_NEVER},
+                   {AUTO, PXCRUNMODE_AUTO, PXCRUNMODE_AUTO},
+                   {SNOOZE, PXCRUNMODE_NEVER, PXCRUNMODE_AUTO}};
+    for (size_t a = 0; a < 3; ++a)
+        for (const auto& c : choices)
+        {
+            const int id = CHostMenu::ID_FIRST_MODE + int(a) * 4 + c.choice;
+            SCOPED_TRACE(testing::Message() << activities[a].activity << " choice " << c.choice);
+            Choose(id);
+            // The status widget refreshes the status every second.
+            EXPECT_TRUE(PumpUntil(
+                [&]
+                {
+                    CPXCHostStatus status;
+                    CPXCClient::GetClientState()->GetHostStatus(m_host, &status);
+                    return (status.*activities[a].mode)() == c.mode &&
+                           (status.*activities[a].permanent)() == c.permanent;
+                },
+                std::chrono::seconds(10)));
+            EXPECT_EQ(std::make_pair(true, true), MenuItem(id));
+        }
+}
+} // namespace
