@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/stattext.h>
@@ -102,7 +103,6 @@ protected:
                                                     ? static_cast<int>(wxID_NO)
                                                     : static_cast<int>(wxID_CANCEL);
                                      }};
-};
 };
 
 // Another port of this computer, by another of its names, is another host beside the first; the first
