@@ -2,10 +2,21 @@
 
 #include <initializer_list>
 
+#include <wx/bookctrl.h>
+#include <wx/infobar.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+
+#include "app/base/DisplayFormat.h"
+#include "app/base/FailureReport.h"
+#include "app/base/LibraryEventTable.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/events/EventTypes.h"
+#include "library/events/PXCCommandEvent.h"
 
 #include "widgets/WidgetActiveTasks.h"
 #include "widgets/WidgetActiveTransfers.h"
@@ -24,6 +35,15 @@ constexpr int SCROLL_STEP = 25;
 wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
     EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_LAYOUTCHANGED, CClientPage::OnLayoutChanged)
     EVT_SIZE(CClientPage::OnSize)
+    // Failures of what the user did on the page
+    EVT_COMMAND(wxID_ANY, wxEVT_FAILURE_SHOW, CClientPage::OnFailureShow)
+    EVT_BUTTON(wxID_CLOSE, CClientPage::OnInfoBarClose)
+    EVT_PXC_COMMAND(wxEVT_PXC_COMMAND_DONE, CClientPage::OnCommandDone)
+    // What needs the user
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_ADD, CClientPage::OnTaskInstanceChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CClientPage::OnTaskInstanceChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_DELETE, CClientPage::OnTaskInstanceChanged)
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_ATTENTIONCHANGED, CClientPage::OnAttentionChanged)
 wxEND_EVENT_TABLE()
 
 CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
@@ -33,6 +53,10 @@ CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
     SetBackgroundStyle(wxBG_STYLE_COLOUR);
     SetOwnBackgroundColour(wxColour(176, 196, 222));
     CreateControls();
+    m_subscription.Subscribe(this,
+                             {wxEVT_PXC_COMMAND_DONE, wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_UPDATE,
+                              wxEVT_PXC_TASKINSTANCE_DELETE},
+                             m_host);
 }
 
 void CClientPage::CreateControls()
@@ -47,6 +71,8 @@ void CClientPage::CreateControls()
     SetAutoLayout(false);
 
     sizer->Add(2, 2);
+    m_infoBar = new wxInfoBar(this);
+    sizer->Add(m_infoBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
     m_connectionLine = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_connectionLine->SetFont(m_connectionLine->GetFont().Bold());
     m_connectionLine->Hide();
@@ -69,6 +95,7 @@ void CClientPage::ShowDisconnected(const wxDateTime& lastSeen)
     m_activeTasks->ShowLastKnown(true);
     EnableWidgets(false);
     FitWidgets();
+    RequestAttentionCheck();
 }
 
 void CClientPage::ShowConnected()
@@ -77,6 +104,7 @@ void CClientPage::ShowConnected()
     m_activeTasks->ShowLastKnown(false);
     EnableWidgets(true);
     FitWidgets();
+    RequestAttentionCheck();
 }
 
 void CClientPage::EnableWidgets(bool enable)
@@ -111,4 +139,82 @@ void CClientPage::FitWidgets()
     // pushing every card's buttons out of sight.
     SetVirtualSize(GetClientSize().GetWidth(), GetSizer()->ComputeFittingWindowSize(this).GetHeight());
     Layout();
+}
+
+void CClientPage::OnFailureShow(wxCommandEvent& event)
+{
+    m_infoBar->ShowMessage(event.GetString(), wxICON_WARNING);
+    FitWidgets();
+    // The bar stands at the top: wherever the user clicked, the page shows it.
+    Scroll(0, 0);
+}
+
+void CClientPage::OnInfoBarClose(wxCommandEvent&)
+{
+    m_infoBar->Dismiss();
+    FitWidgets();
+}
+
+void CClientPage::OnCommandDone(CPXCCommandEvent& event)
+{
+    // The library has logged it.
+    if (event.GetResult() != PXCERR_SUCCESS && IsPageCommand(event))
+        ShowFailure(this, DescribeCommandFailure(event));
+}
+
+void CClientPage::OnTaskInstanceChanged(CPXCTaskInstanceEvent&)
+{
+    RequestAttentionCheck();
+}
+
+void CClientPage::OnAttentionChanged(wxCommandEvent&)
+{
+    RequestAttentionCheck();
+}
+
+void CClientPage::RequestAttentionCheck()
+{
+    if (m_attentionPending)
+        return;
+    m_attentionPending = true;
+    CallAfter(&CClientPage::CheckAttention);
+}
+
+void CClientPage::CheckAttention()
+{
+    m_attentionPending = false;
+    CClientState* state = CPXCClient::GetClientState();
+    CHostAttention attention;
+    std::vector<PXCTASKINSTANCE> taskInstances;
+    state->EnumerateTaskInstances(taskInstances, m_host);
+    CPXCTaskInstance record;
+    for (PXCTASKINSTANCE taskInstance : taskInstances)
+    {
+        if (state->GetTaskInstance(taskInstance, &record) == PXCERR_SUCCESS && IsFailedTask(record))
+            ++attention.failedTasks;
+    }
+    attention.unreadNotices = m_news->GetNoticesCount();
+    attention.connectionLost = m_connectionLine->IsShown();
+    if (attention == m_attention)
+        return;
+    m_attention = attention;
+    m_activeTasks->ShowFailedCount(attention.failedTasks);
+
+    auto* book = wxDynamicCast(GetParent(), wxBookCtrlBase);
+    const int page = book ? book->FindPage(this) : wxNOT_FOUND;
+    if (page == wxNOT_FOUND)
+        return;
+    if (m_tabLabel.empty())
+        m_tabLabel = book->GetPageText(page);
+    book->SetPageText(page, MarkTabLabel(m_tabLabel, attention));
+}
+
+wxString CClientPage::MarkTabLabel(const wxString& label, const CHostAttention& attention)
+{
+    wxString marks;
+    if (attention.failedTasks > 0 || attention.connectionLost)
+        marks += wxS("\u26A0"); // warning sign
+    if (attention.unreadNotices > 0)
+        marks += wxS("\u2709"); // envelope
+    return marks.empty() ? label : marks + " " + label;
 }

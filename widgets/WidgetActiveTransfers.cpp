@@ -113,12 +113,12 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_ALWAYS), "resume network activity");
+    SendControlRequest(this, CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_ALWAYS), "resume network activity");
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), "suspend network activity");
+    SendControlRequest(this, CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), "suspend network activity");
 }
 
 void CWidgetActiveTransfers::OnHostStatusUpdate(CPXCHostStatusEvent&)

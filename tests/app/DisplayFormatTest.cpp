@@ -403,19 +403,19 @@ TEST_F(LauncherTest, GraphicsRunOnlyForThisComputerInTheSlotWithoutAShell)
     task.SetHostHandle(m_remoteHost);
     {
         CLogCapture log;
-        EXPECT_FALSE(ExecuteGraphicsApplication(task));
+        EXPECT_FALSE(ExecuteGraphicsApplication(task, nullptr));
         EXPECT_TRUE(log.Text.Contains("task_0")) << log.Text;
     }
 
     task.SetHostHandle(m_localHost);
-    ASSERT_TRUE(ExecuteGraphicsApplication(task));
+    ASSERT_TRUE(ExecuteGraphicsApplication(task, nullptr));
     EXPECT_EQ(m_slot + "\n", WaitForRecord());
     EXPECT_EQ(workingDirectory, wxGetCwd()) << "the program's own directory stays";
     EXPECT_FALSE(wxFileExists(m_slot + "/injected"));
     EXPECT_FALSE(wxFileExists(workingDirectory + "/injected"));
 
     task.SetGraphicsExecPath(Text(""));
-    EXPECT_FALSE(ExecuteGraphicsApplication(task));
+    EXPECT_FALSE(ExecuteGraphicsApplication(task, nullptr));
 }
 
 TEST_F(LauncherTest, TheConsoleGoesToAnRdpClientAsOneArgument)
@@ -427,11 +427,11 @@ TEST_F(LauncherTest, TheConsoleGoesToAnRdpClientAsOneArgument)
     {
         CLogCapture log;
         m_environment.SetVariable("PATH", m_bin);
-        EXPECT_FALSE(ExecuteRemoteDesktop(task));
+        EXPECT_FALSE(ExecuteRemoteDesktop(task, nullptr));
         EXPECT_TRUE(log.Text.Contains("freerdp2-x11")) << log.Text;
     }
     WriteRecorder(m_bin + "/xfreerdp");
-    ASSERT_TRUE(ExecuteRemoteDesktop(task));
+    ASSERT_TRUE(ExecuteRemoteDesktop(task, nullptr));
     EXPECT_TRUE(WaitForRecord().EndsWith("\narg:/v:-x 10.0.0.5:3390; rm -rf ~\n"));
 }
 
@@ -456,7 +456,7 @@ TEST_F(LauncherTest, ARemoteHostsLoopbackConsoleIsTheHost)
         CPXCTaskInstance task;
         task.SetHostHandle(c.host);
         task.SetRemoteDesktopAddress(Text(c.address));
-        ASSERT_TRUE(ExecuteRemoteDesktop(task)) << c.address;
+        ASSERT_TRUE(ExecuteRemoteDesktop(task, nullptr)) << c.address;
         EXPECT_TRUE(WaitForRecord().EndsWith(wxString("\narg:/v:") + c.expected + "\n")) << c.address;
     }
 }
@@ -467,12 +467,12 @@ TEST_F(LauncherTest, OnlyWebAddressesOpenInTheBrowser)
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "/usr/bin/xterm", "httpx://example.org/"})
     {
-        EXPECT_FALSE(OpenClientURL(url)) << url;
+        EXPECT_FALSE(OpenClientURL(url, nullptr)) << url;
         EXPECT_TRUE(log.Text.Contains(url)) << url;
     }
     EXPECT_FALSE(wxFileExists(m_record));
     WriteRecorder(m_bin + "/xdg-open");
-    EXPECT_TRUE(OpenClientURL("HTTPS://example.org/graphics?a=1&b=2"));
+    EXPECT_TRUE(OpenClientURL("HTTPS://example.org/graphics?a=1&b=2", nullptr));
     EXPECT_TRUE(WaitForRecord().Contains("arg:HTTPS://example.org/graphics?a=1&b=2\n"));
 }
 } // namespace

@@ -359,10 +359,10 @@ TEST_F(NotificationsTest, TheViewerLoadsNothingTheNoticeNamesAndOpensOnlyWebLink
     {
         CModalDialogHook told(wxID_OK);
         view.OnLinkClicked(wxHtmlLinkInfo("file:///etc/passwd"));
-        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/passwd was not opened."))
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The address file:///etc/passwd was not opened:"))
             << told.GetLastMessage();
         viewer.GetLink()->SendEvent(); // the link control's own address
-        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/hosts was not opened."));
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The address file:///etc/hosts was not opened:"));
         EXPECT_EQ(2, told.GetCount());
         PumpPending();
     }
