@@ -143,7 +143,8 @@ void CClientPage::FitWidgets()
 
 void CClientPage::OnFailureShow(wxCommandEvent& event)
 {
-    m_infoBar->ShowMessage(event.GetString(), wxICON_WARNING);
+    m_infoBarMessage = event.GetString();
+    m_infoBar->ShowMessage(m_infoBarMessage, wxICON_WARNING);
     FitWidgets();
     // The bar stands at the top: wherever the user clicked, the page shows it.
     Scroll(0, 0);

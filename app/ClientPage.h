@@ -49,6 +49,8 @@ public:
     // The line above the widgets; hidden while the host is connected.
     wxStaticText* GetConnectionLine() const { return m_connectionLine; }
     wxInfoBar* GetInfoBar() const { return m_infoBar; }
+    // The last failure the info bar showed (the native bar does not give its text back).
+    const wxString& GetInfoBarMessage() const { return m_infoBarMessage; }
     const CHostAttention& GetAttention() const { return m_attention; }
     // The tab's label with the marks of what needs the user in front.
     static wxString MarkTabLabel(const wxString& label, const CHostAttention& attention);
@@ -79,6 +81,7 @@ private:
 
     PXCHOST m_host;
     wxInfoBar* m_infoBar = nullptr;
+    wxString m_infoBarMessage;
     wxStaticText* m_connectionLine = nullptr;
     CWidgetActiveTasks* m_activeTasks = nullptr;
     CWidgetActiveTransfers* m_activeTransfers = nullptr;
