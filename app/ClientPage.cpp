@@ -1,5 +1,6 @@
 #include "app/ClientPage.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include <wx/bookctrl.h>
@@ -8,6 +9,7 @@
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textwrapper.h>
 
 #include "app/base/DisplayFormat.h"
 #include "app/base/FailureReport.h"
@@ -30,6 +32,27 @@ namespace
 {
 constexpr int ID_CLIENTPAGE = 6200;
 constexpr int SCROLL_STEP = 25;
+// What the info bar's close button and margins take of the page's width.
+constexpr int INFOBAR_FRAME_WIDTH = 120;
+
+// Breaks a text into lines no wider than the width in the window's font.
+class CLineBreaker : public wxTextWrapper
+{
+public:
+    wxString Break(wxWindow* window, const wxString& text, int width)
+    {
+        m_text.clear();
+        Wrap(window, text, width);
+        return m_text;
+    }
+
+protected:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+
+private:
+    wxString m_text;
+};
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
@@ -130,6 +153,8 @@ void CClientPage::OnLayoutChanged(wxCommandEvent&)
 
 void CClientPage::OnSize(wxSizeEvent&)
 {
+    if (m_infoBar->IsShown())
+        WrapInfoBar();
     FitWidgets();
 }
 
@@ -144,10 +169,22 @@ void CClientPage::FitWidgets()
 void CClientPage::OnFailureShow(wxCommandEvent& event)
 {
     m_infoBarMessage = event.GetString();
-    m_infoBar->ShowMessage(m_infoBarMessage, wxICON_WARNING);
+    m_infoBarWidth = 0;
+    WrapInfoBar();
     FitWidgets();
     // The bar stands at the top: wherever the user clicked, the page shows it.
     Scroll(0, 0);
+}
+
+void CClientPage::WrapInfoBar()
+{
+    // The bar does not wrap its text: broken here to the page's width, it grows to show all of it.
+    const int width = std::max(GetClientSize().GetWidth() - INFOBAR_FRAME_WIDTH, 100);
+    if (width == m_infoBarWidth)
+        return;
+    m_infoBarWidth = width;
+    m_infoBar->ShowMessage(CLineBreaker().Break(m_infoBar, m_infoBarMessage, width), wxICON_WARNING);
+    m_infoBar->InvalidateBestSize(); // as tall as the new lines, not the old ones
 }
 
 void CClientPage::OnInfoBarClose(wxCommandEvent&)
@@ -216,6 +253,6 @@ wxString CClientPage::MarkTabLabel(const wxString& label, const CHostAttention& 
     if (attention.failedTasks > 0 || attention.connectionLost)
         marks += wxS("\u26A0"); // warning sign
     if (attention.unreadNotices > 0)
-        marks += wxS("\u2709"); // envelope
+        marks += wxS("\u2022"); // the dot of something unread
     return marks.empty() ? label : marks + " " + label;
 }

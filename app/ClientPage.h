@@ -73,6 +73,7 @@ private:
     void EnableWidgets(bool enable);
     void OnFailureShow(wxCommandEvent& event);
     void OnInfoBarClose(wxCommandEvent& event);
+    void WrapInfoBar();
     void OnCommandDone(CPXCCommandEvent& event);
     void OnTaskInstanceChanged(CPXCTaskInstanceEvent& event);
     void OnAttentionChanged(wxCommandEvent& event);
@@ -82,6 +83,7 @@ private:
     PXCHOST m_host;
     wxInfoBar* m_infoBar = nullptr;
     wxString m_infoBarMessage;
+    int m_infoBarWidth = 0; // the width its message was broken to
     wxStaticText* m_connectionLine = nullptr;
     CWidgetActiveTasks* m_activeTasks = nullptr;
     CWidgetActiveTransfers* m_activeTransfers = nullptr;

@@ -80,7 +80,7 @@ TEST_F(FailuresShownInteropTest, TheTabAndThePageShowFailedTasksAndALostConnecti
         << m_page->GetAttention().failedTasks;
     const wxString label = TabLabel();
     EXPECT_TRUE(label.StartsWith(wxString::FromUTF8("\u26A0"))) << label;
-    EXPECT_EQ(m_page->GetAttention().unreadNotices > 0, label.Contains(wxString::FromUTF8("\u2709"))) << label;
+    EXPECT_EQ(m_page->GetAttention().unreadNotices > 0, label.Contains(wxString::FromUTF8("\u2022"))) << label;
     EXPECT_EQ("Active Tasks (2 failed)", m_page->GetActiveTasks()->GetTitle());
     EXPECT_TRUE(
         PumpUntil([&] { return m_page->GetStatus()->GetConnectionText().EndsWith(", 2 tasks failed"); }, PATIENCE))
@@ -100,7 +100,7 @@ TEST(TabMarkTest, EachKindOfAttentionHasItsMark)
         const char* expected;
     } cases[] = {
         {{0, 0, false}, "box"},        {{2, 0, false}, "\u26A0 box"},      {{0, 0, true}, "\u26A0 box"},
-        {{0, 3, false}, "\u2709 box"}, {{1, 1, true}, "\u26A0\u2709 box"},
+        {{0, 3, false}, "\u2022 box"}, {{1, 1, true}, "\u26A0\u2022 box"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(wxString::FromUTF8(c.expected), CClientPage::MarkTabLabel("box", c.attention)) << c.expected;
