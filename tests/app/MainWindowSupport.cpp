@@ -33,13 +33,18 @@ CInterface* WaitForMainWindow()
     return window;
 }
 
+bool IsHostTabLabel(const wxString& label, const wxString& hostName)
+{
+    return label == hostName || label.EndsWith(" " + hostName);
+}
+
 int HostTabImage(const CInterface& window, const wxString& hostName)
 {
     const wxNotebook* notebook = window.GetNotebook();
     for (size_t page = 0; page < notebook->GetPageCount(); ++page)
     {
         const auto* clientPage = dynamic_cast<const CClientPage*>(notebook->GetPage(page));
-        if (clientPage && notebook->GetPageText(page) == hostName)
+        if (clientPage && IsHostTabLabel(notebook->GetPageText(page), hostName))
             return notebook->GetPageImage(page);
     }
     return -1;
