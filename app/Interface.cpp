@@ -235,7 +235,14 @@ void CInterface::AskToConnectLocalHost()
     const long localPort = GetLocalPort();
     const bool connect = wxMessageBox(question, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
     // Saved either way, so that the question is asked only once.
-    SaveConnection(host, password, wxString::Format("%ld", localPort), connect);
+    if (!SaveConnection(host, password, wxString::Format("%ld", localPort), connect))
+    {
+        const wxString why = wxString::Format(_("Your answer could not be saved in %s, so the question comes again at "
+                                                "the next start. Check that you may write that file and its folder."),
+                                              CConfigManager::GetSettingsFilePath());
+        wxLogWarning("%s", why);
+        wxMessageBox(why, _("Paxmere-Kestrin"), wxOK | wxICON_WARNING, this);
+    }
     if (connect)
         ConnectHost(host, password, localPort);
 }
@@ -359,7 +366,15 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
     wxString password, port;
     long flag = 0;
     LoadConnection(savedName, password, port, flag);
-    ForgetConnection(savedName);
+    if (!ForgetConnection(savedName))
+    {
+        const wxString why = wxString::Format(_("The saved connection to %s could not be removed from %s. Check that "
+                                                "you may write that file and its folder, then try again."),
+                                              savedName, CConfigManager::GetSettingsFilePath());
+        wxLogWarning("%s", why);
+        wxMessageBox(why, _("Paxmere-Kestrin - Forget Connection"), wxOK | wxICON_WARNING, this);
+        return;
+    }
     wxLogMessage("Forgot the saved connection to %s.", savedName);
 
     // The library keeps a connected host until the program ends; the tab of any other goes now.
@@ -460,7 +475,8 @@ void CInterface::OnHostDisconnected(CPXCHostEvent& event)
         return;
     }
     wxLogMessage("Disconnected from %s: its replies were out of step (%s). Connecting again.", name, reason);
-    SetHostPageStatus(event.GetHostHandle(), _("The core client's replies were out of step; Paxmere-Kestrin connects again."));
+    SetHostPageStatus(event.GetHostHandle(),
+                      _("The core client's replies were out of step; Paxmere-Kestrin connects again."));
     ReconnectOnce(event.GetHostHandle(), name);
 }
 
