@@ -99,7 +99,7 @@ void CClientPage::CreateControls()
     m_connectionLine = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_connectionLine->SetFont(m_connectionLine->GetFont().Bold());
     m_connectionLine->Hide();
-    sizer->Add(m_connectionLine, 0, wxEXPAND | wxALL, 3);
+    sizer->Add(m_connectionLine, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
     m_status = AddWidget(new CWidgetStatus(this, m_host));
     m_news = AddWidget(new CWidgetNews(this, m_host));
     m_activeTasks = AddWidget(new CWidgetActiveTasks(this, m_host));

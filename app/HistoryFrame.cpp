@@ -142,8 +142,8 @@ wxBEGIN_EVENT_TABLE(CHistoryFrame, wxFrame)
 wxEND_EVENT_TABLE()
 
 CHistoryFrame::CHistoryFrame(wxWindow* parent, const wxString& path, int retentionDays)
-    : wxFrame(parent, wxID_ANY, _("Paxmere-Kestrin - History"), wxDefaultPosition, wxSize(1180, 720), wxDEFAULT_FRAME_STYLE,
-              kWindowName),
+    : wxFrame(parent, wxID_ANY, _("Paxmere-Kestrin - History"), wxDefaultPosition, wxSize(1180, 720),
+              wxDEFAULT_FRAME_STYLE, kWindowName),
       m_path(path), m_retentionDays(retentionDays), m_reader(std::make_unique<CHistoryReader>(path))
 {
     CreateControls();

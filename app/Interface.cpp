@@ -210,8 +210,12 @@ void CInterface::ConnectSavedHosts(const wxArrayString& savedHosts)
     {
         wxString password, port;
         long connectOnStartup = 0;
-        if (LoadConnection(host, password, port, connectOnStartup) && connectOnStartup != 0)
-            ConnectHost(GetSavedConnectionHost(host), password, ParsePortNumber(port));
+        if (!LoadConnection(host, password, port, connectOnStartup) || connectOnStartup == 0)
+            continue;
+        // Another saved name of a connection already on its way: a second attempt would race the first.
+        const wxString name = GetSavedConnectionHost(host);
+        if (!CPXCClient::GetClientState()->FindHostByConnection(name, ParsePortNumber(port)))
+            ConnectHost(name, password, ParsePortNumber(port));
     }
 }
 

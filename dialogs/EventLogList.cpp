@@ -118,9 +118,13 @@ void CEventLogList::ShowRemoved()
     const long row = FindRow(m_removalAnchor);
     m_removalAnchor = nullptr;
     // The control keeps its top row number, so the messages in view moved up by as many rows as left above
-    // them: the rows above the anchor scroll back out of view.
-    if (row >= 0 && row < GetItemCount() && row < GetTopItem())
-        EnsureVisible(row);
+    // them. Scrolling to a row above the view brings it in at the bottom: from the top, the row a page below
+    // the anchor brings the anchor back to the top.
+    const long count = GetItemCount();
+    if (row < 0 || row >= count || row == GetTopItem())
+        return;
+    EnsureVisible(0);
+    EnsureVisible(std::min(row + std::max(GetCountPerPage(), 1) - 1, count - 1));
 }
 
 wxString CEventLogList::GetSelectedText() const

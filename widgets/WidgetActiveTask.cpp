@@ -133,15 +133,17 @@ void CWidgetActiveTask::CreateBodyControls()
     m_progress = new CWidgetProgress(m_body, 0.0, wxSize(-1, 16), "staticText");
     grid2->Add(m_progress, 0, valueFlags, 2);
 
-    auto* grid3 = new wxFlexGridSizer(0, 4, 0, 0);
+    // Remaining time and deadline each on a line of their own: side by side, a card as narrow as the window at
+    // its first start had no room left for the deadline.
+    auto* grid3 = new wxFlexGridSizer(0, 2, 0, 0);
     grid3->AddGrowableCol(1);
-    grid3->AddGrowableCol(3);
     m_bodySizer->Add(grid3, 0, gridFlags, 2);
     wxStaticText* remainingLabel = label(_("Remaining:"));
     grid3->Add(remainingLabel, 0, labelFlags, 2);
     m_remaining = new CWidgetRemaining(m_body, wxTimeSpan(), "staticText");
     grid3->Add(m_remaining, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 2);
-    grid3->Add(label(_("Deadline:")), 0, labelFlags, 2);
+    wxStaticText* deadlineLabel = label(_("Deadline:"));
+    grid3->Add(deadlineLabel, 0, labelFlags, 2);
     m_deadline = new CWidgetDeadline(m_body, wxDateTime(), "staticText");
     grid3->Add(m_deadline, 0, valueFlags, 2);
 
@@ -157,9 +159,9 @@ void CWidgetActiveTask::CreateBodyControls()
     m_bodySizer->Layout();
     // One width for the first column's labels, so that it lines up across the grids.
     int width = 0;
-    for (wxStaticText* text : {progressLabel, remainingLabel, statusLabel})
+    for (wxStaticText* text : {progressLabel, remainingLabel, deadlineLabel, statusLabel})
         width = std::max(width, text->GetBestSize().GetWidth());
-    for (wxStaticText* text : {progressLabel, remainingLabel, statusLabel})
+    for (wxStaticText* text : {progressLabel, remainingLabel, deadlineLabel, statusLabel})
         text->SetMinSize(wxSize(width, text->GetMinSize().GetHeight()));
 }
 

@@ -1,5 +1,7 @@
 #include "widgets/WidgetTitle.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 
 namespace
@@ -53,5 +55,7 @@ void CWidgetTitle::OnPaint(wxPaintEvent&)
     dc.SetBackgroundMode(wxTRANSPARENT);
     dc.SetTextForeground(GetForegroundColour());
 
-    dc.DrawText(FitLabel(dc, GetLabel(), GetClientSize().x), 0, 0);
+    // Centred in the bar's height: at its top edge the marks above capitals (as in "Ü") were cut off.
+    const wxString label = FitLabel(dc, GetLabel(), GetClientSize().x);
+    dc.DrawText(label, 0, std::max(0, (GetClientSize().y - dc.GetTextExtent(label.empty() ? "X" : label).y) / 2));
 }

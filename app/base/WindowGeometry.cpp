@@ -1,7 +1,5 @@
 #include "app/base/WindowGeometry.h"
 
-#include <algorithm>
-
 #include <wx/settings.h>
 #include <wx/toplevel.h>
 
@@ -18,8 +16,16 @@ wxRect ClampToScreen(const wxRect& geometry, const wxSize& screen)
     // A window larger than the screen shrinks to it: at a negative position its title bar, by which the user
     // would move it, is out of reach.
     wxRect result = geometry;
-    result.width = std::min(result.width, screen.x - 2 * SCREEN_MARGIN);
-    result.height = std::min(result.height, screen.y - 2 * SCREEN_MARGIN);
+    if (result.width > screen.x - 2 * SCREEN_MARGIN)
+    {
+        result.width = screen.x - 2 * SCREEN_MARGIN;
+        result.x = SCREEN_MARGIN;
+    }
+    if (result.height > screen.y - 2 * SCREEN_MARGIN)
+    {
+        result.height = screen.y - 2 * SCREEN_MARGIN;
+        result.y = SCREEN_MARGIN;
+    }
     if (result.x < 0)
         result.x = SCREEN_MARGIN;
     if (result.y < 0)

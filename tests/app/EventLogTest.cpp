@@ -239,7 +239,7 @@ TEST_F(EventLogTest, OpensWhereItWasClampedOntoTheScreenAndSavesWhereItIs)
         wxRect expected;
     } const cases[] = {
         {"defaults", 0, 0, 0, 0, wxRect(screen.x - 830, 30, 800, 600)},
-        {"wider than the screen", 100, 50, screen.x + 200, 400, wxRect(-230, 50, screen.x + 200, 400)},
+        {"wider than the screen", 100, 50, screen.x + 200, 400, wxRect(30, 50, screen.x - 60, 400)},
         {"saved", 120, 80, 640, 480, wxRect(120, 80, 640, 480)},
     };
     CConfigManager& config = *wxGetApp().GetConfigManager();

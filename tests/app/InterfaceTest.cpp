@@ -320,7 +320,7 @@ TEST_F(SavedHostsTest, TwoSavedNamesOfOneConnectionGiveOneTab)
     std::vector<PXCHOST> hosts;
     CPXCClient::GetClientState()->EnumerateHosts(hosts);
     EXPECT_EQ(1u, hosts.size());
-    EXPECT_EQ(0, noDialogs.GetCount());
+    EXPECT_EQ(0, noDialogs.GetCount()) << noDialogs.GetLastTitle() << ": " << noDialogs.GetLastMessage();
 }
 
 // Replies out of step end the connection; the program connects again once with the saved password. The failure

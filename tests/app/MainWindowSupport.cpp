@@ -35,7 +35,10 @@ CInterface* WaitForMainWindow()
 
 bool IsHostTabLabel(const wxString& label, const wxString& hostName)
 {
-    return label == hostName || label.EndsWith(" " + hostName);
+    // Marks stand before the name, parted from it by a space; two clients of one computer are told apart by their
+    // ports: "name:port".
+    const wxString name = label.AfterLast(' ');
+    return name == hostName || name.StartsWith(hostName + ":");
 }
 
 int HostTabImage(const CInterface& window, const wxString& hostName)

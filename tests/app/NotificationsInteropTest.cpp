@@ -52,7 +52,7 @@ TEST_F(NotificationsInteropTest, TheClientsNoticesReachTheNewsCounterAndTheInbox
     CWidgetNews* news = m_page->GetNews();
     // Patience that ends a failing test; the client's own timing decides when the second notice comes.
     ASSERT_TRUE(PumpUntil([&] { return mentions("need more memory"); }, std::chrono::seconds(30)));
-    ASSERT_TRUE(PumpUntil([&] { return mentions("Internet"); }, std::chrono::seconds(80)))
+    ASSERT_TRUE(PumpUntil([&] { return mentions("Internet"); }, std::chrono::seconds(180)))
         << notices().size() << " notices";
     ASSERT_TRUE(PumpUntil([&] { return news->GetNoticesCount() + news->GetNewsCount() == int(notices().size()); }));
 

@@ -74,7 +74,7 @@ TEST_F(TranslationTest, MainWindowSpeaksTheUsersLanguage)
 {
     wxMenuBar* menus = m_window->GetMenuBar();
     EXPECT_EQ("Datei", menus->GetMenuLabelText(0));
-    EXPECT_EQ("Hilfe", menus->GetMenuLabelText(1));
+    EXPECT_EQ("Hilfe", menus->GetMenuLabelText(menus->GetMenuCount() - 1));
     EXPECT_EQ("Beenden", menus->FindItem(wxID_EXIT)->GetItemLabelText());
     EXPECT_EQ("Neue Verbindung...", menus->FindItem(wxID_NEW)->GetItemLabelText());
 

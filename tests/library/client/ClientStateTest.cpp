@@ -107,6 +107,8 @@ TEST_F(ClientStateTest, AddHostLeavesAConnectedHostAlone)
         wxMilliSleep(10);
     ASSERT_TRUE(failed());
     CClientState::FindHost(host)->SetConnectionState(HOST_STATE_CONNECTED, wxEVT_PXC_HOST_CONNECTED);
+    // Every connect attempt wipes the password it used; the working connection's is put back.
+    CClientState::FindHost(host)->SetConnectionParameters("beta", "secret", 0);
     CEventRecorder requests;
     Events().Register(&requests, wxEVT_PXC_HOST_CONNECTREQUEST);
 

@@ -89,17 +89,16 @@ TEST_F(RPCTest, AReplyOutOfStepEndsTheConnection)
         {"bytes after the end mark", {whole + whole}, "bytes followed the end of the reply"},
         {"the rest of a reply", {whole.substr(whole.find("<success"))}, "did not begin with its root element"},
     };
+    // The connections of each case are those its host last connected with.
+    size_t first = m_fake->ConnectionCount();
+    PXCHOST handle = nullptr;
+    wxString password = wxString::FromUTF8(m_fake->GetOptions().password);
+    ASSERT_EQ(PXCERR_SUCCESS,
+              CPXCClient::GetClientState()->AddHost("127.0.0.1", password, m_fake->Port(), true, &handle));
+    CHost* host = CClientState::FindHost(handle);
     for (const auto& c : cases)
     {
         CLogCapture log;
-        const size_t first = m_fake->ConnectionCount();
-        PXCHOST handle = nullptr;
-        wxString password = wxString::FromUTF8(m_fake->GetOptions().password);
-        ASSERT_EQ(PXCERR_SUCCESS,
-                  CPXCClient::GetClientState()->AddHost("127.0.0.1", password, m_fake->Port(), true, &handle))
-            << c.name;
-        CHost* host = CClientState::FindHost(handle);
-
         m_fake->QueueRawReply("probe", c.pieces);
         CRPCProtocol rpc(wxS("probe"), wxS("CRPCProbe"));
         EXPECT_EQ(PXCERR_SOCKET_ERROR, rpc.Execute(host, CONTROL)) << c.name;
@@ -110,6 +109,7 @@ TEST_F(RPCTest, AReplyOutOfStepEndsTheConnection)
         EXPECT_TRUE(CPXCClient::GetClientState()->GetDisconnectReason(handle).Contains(c.why)) << c.name;
         EXPECT_TRUE(m_fake->WaitFor([&] { return m_fake->IsClosed(first + FAKE_CONTROL); })) << c.name;
 
+        first = m_fake->ConnectionCount();
         password = wxString::FromUTF8(m_fake->GetOptions().password); // the library wiped it
         ASSERT_EQ(PXCERR_SUCCESS,
                   CPXCClient::GetClientState()->AddHost("127.0.0.1", password, m_fake->Port(), true, &handle))
