@@ -1,6 +1,7 @@
 #include "app/Interface.h"
 
 #include <wx/aboutdlg.h>
+#include <wx/accel.h>
 #include <wx/choicdlg.h>
 #include <wx/imaglist.h>
 #include <wx/intl.h>
@@ -11,6 +12,7 @@
 #include <wx/panel.h>
 #include <wx/sizer.h>
 
+#include "app/AllTasksPage.h"
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
 #include "app/ConnectFailure.h"
@@ -35,6 +37,9 @@ constexpr int ID_FRAME = 6000;
 constexpr int ID_NOTEBOOK = 6002;
 constexpr int ID_FORGETCONNECTION = 6010;
 constexpr int ID_HISTORY = 6011;
+constexpr int ID_NEXTTAB = 6012;
+constexpr int ID_PREVIOUSTAB = 6013;
+constexpr int ID_FIRSTTAB = 6020; // to ID_FIRSTTAB + 8, Ctrl+1 to Ctrl+9
 constexpr const char* GEOMETRY_GROUP = "Interface";
 
 wxDEFINE_EVENT(wxEVT_INTERFACE_INIT, wxCommandEvent);
@@ -65,6 +70,10 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU(wxID_NEW, CInterface::OnNewConnection)
     EVT_MENU(ID_FORGETCONNECTION, CInterface::OnForgetConnection)
     EVT_MENU(ID_HISTORY, CInterface::OnHistory)
+    EVT_MENU(ID_NEXTTAB, CInterface::OnNextTab)
+    EVT_MENU(ID_PREVIOUSTAB, CInterface::OnNextTab)
+    EVT_MENU_RANGE(ID_FIRSTTAB, ID_FIRSTTAB + 8, CInterface::OnSelectTab)
+    EVT_NOTEBOOK_PAGE_CHANGED(ID_NOTEBOOK, CInterface::OnPageChanged)
     EVT_MENU(wxID_EXIT, CInterface::OnExit)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
@@ -125,6 +134,11 @@ void CInterface::CreateMenus()
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, _("E&xit"), _("Exit Paxmere-Kestrin"));
     auto* viewMenu = new wxMenu;
+    viewMenu->Append(ID_FIRSTTAB, _("&Overview\tCtrl+1"), _("Every host at a glance"));
+    viewMenu->Append(ID_FIRSTTAB + 1, _("All &Tasks\tCtrl+2"), _("Every task of every connected host"));
+    viewMenu->Append(ID_NEXTTAB, _("&Next Tab\tCtrl+PgDn"), _("Show the next tab"));
+    viewMenu->Append(ID_PREVIOUSTAB, _("&Previous Tab\tCtrl+PgUp"), _("Show the previous tab"));
+    viewMenu->AppendSeparator();
     viewMenu->Append(ID_HISTORY, _("&History...\tCtrl+H"),
                      _("Finished tasks and credit of every host, with charts and export"));
     auto* helpMenu = new wxMenu;
@@ -136,6 +150,12 @@ void CInterface::CreateMenus()
     m_menuBar->Append(helpMenu, _("&Help"));
     delete GetMenuBar();
     SetMenuBar(m_menuBar);
+
+    // The host tabs after the first two, which the menu names.
+    std::vector<wxAcceleratorEntry> keys;
+    for (int tab = 2; tab < 9; ++tab)
+        keys.emplace_back(wxACCEL_CTRL, '1' + tab, ID_FIRSTTAB + tab);
+    SetAcceleratorTable(wxAcceleratorTable(static_cast<int>(keys.size()), keys.data()));
 }
 
 void CInterface::CreateNotebook()
@@ -195,6 +215,7 @@ void CInterface::OnInit(wxCommandEvent&)
         m_tabImages[i] = m_imageList->Add(wxBitmap(*images[i]));
 
     m_notebook->AddPage(new CStatusPage(m_notebook), wxEmptyString, true, GetTabImage(TabImage::StatusPage));
+    m_notebook->AddPage(new CAllTasksPage(m_notebook), _("All tasks"), false, GetTabImage(TabImage::StatusPage));
 
     wxArrayString savedHosts;
     if (wxGetApp().GetConfigManager()->EnumerateGroups("Connections", wxEmptyString, savedHosts))
@@ -365,7 +386,11 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
     }
     if (choice.ShowModal() != wxID_OK || choice.GetSelection() < 0)
         return;
-    const wxString savedName = saved[choice.GetSelection()];
+    ForgetSavedConnection(saved[choice.GetSelection()]);
+}
+
+void CInterface::ForgetSavedConnection(const wxString& savedName)
+{
     const wxString host = GetSavedConnectionHost(savedName);
     wxString password, port;
     long flag = 0;
@@ -394,6 +419,32 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
 void CInterface::OnHistory(wxCommandEvent&)
 {
     wxGetApp().ShowHistory(this);
+}
+
+void CInterface::OnNextTab(wxCommandEvent& event)
+{
+    const int count = static_cast<int>(m_notebook->GetPageCount());
+    if (count == 0)
+        return;
+    const int step = event.GetId() == ID_NEXTTAB ? 1 : count - 1;
+    m_notebook->SetSelection((m_notebook->GetSelection() + step) % count);
+}
+
+void CInterface::OnSelectTab(wxCommandEvent& event)
+{
+    const size_t page = static_cast<size_t>(event.GetId() - ID_FIRSTTAB);
+    if (page < m_notebook->GetPageCount())
+        m_notebook->SetSelection(page);
+}
+
+void CInterface::OnPageChanged(wxBookCtrlEvent& event)
+{
+    wxWindow* page = m_notebook->GetCurrentPage();
+    if (auto* overview = dynamic_cast<CStatusPage*>(page))
+        overview->RefreshIfStale();
+    else if (auto* tasks = dynamic_cast<CAllTasksPage*>(page))
+        tasks->RefreshIfStale();
+    event.Skip();
 }
 
 void CInterface::OnExit(wxCommandEvent&)

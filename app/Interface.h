@@ -13,6 +13,7 @@
 
 class CClientPage;
 class CPlacementKeeper;
+class wxBookCtrlEvent;
 class wxImageList;
 class wxMenuBar;
 class wxNotebook;
@@ -43,6 +44,8 @@ public:
     int FindHostPage(PXCHOST host) const;
     // The host's page, or null.
     CClientPage* FindClientPage(PXCHOST host) const;
+    // Removes the saved connection and its password, and the tab of its host unless the host is connected.
+    void ForgetSavedConnection(const wxString& savedName);
 
 private:
     void CreateMenus();
@@ -69,6 +72,9 @@ private:
     void OnNewConnection(wxCommandEvent& event);
     void OnForgetConnection(wxCommandEvent& event);
     void OnHistory(wxCommandEvent& event);
+    void OnNextTab(wxCommandEvent& event);
+    void OnSelectTab(wxCommandEvent& event);
+    void OnPageChanged(wxBookCtrlEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);

@@ -1,10 +1,13 @@
 #include "bench/ProgramBench.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -28,12 +31,16 @@ namespace
 // make one.
 constexpr auto PING_INTERVAL = std::chrono::milliseconds(50);
 
-void WriteConnectionSettings(const CPrivateEnvironment& environment, const std::string& password, int port)
+// Every port of the simulation, saved under its own name, as the connection dialog saves a second port of a name.
+void WriteConnectionSettings(const CPrivateEnvironment& environment, const std::string& password,
+                             const std::vector<int>& ports)
 {
     wxFileName::Mkdir(environment.GetSettingsDirectory(), 0700, wxPATH_MKDIR_FULL);
     wxFFile file(environment.GetSettingsDirectory() + "/Paxmere-Kestrin.conf", "w");
-    file.Write(wxString::Format("[Connections/127.0.0.1]\nPassword=%s\nPort=%d\nConnectOnStartup=1\n",
-                                wxString::FromUTF8(password), port));
+    for (int port : ports)
+        file.Write(wxString::Format("[Connections/127.0.0.1:%d]\nHost=127.0.0.1\nPassword=%s\nPort=%d\n"
+                                    "ConnectOnStartup=1\n",
+                                    port, wxString::FromUTF8(password), port));
 }
 
 // The toolkit and the program, from start-up to the windows closed.
@@ -95,6 +102,18 @@ std::chrono::seconds MeasuredPeriod(const char* variable, int seconds)
     return std::chrono::seconds(value ? std::atoi(value) : seconds);
 }
 
+double ResidentMegabytes()
+{
+    long pages = 0, resident = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 CClientPage* SelectFirstClientPage()
 {
     auto* window = dynamic_cast<CInterface*>(wxTheApp->GetTopWindow());
@@ -117,7 +136,7 @@ int RunProgramBench(int argc, char** argv, const char* name, const SimulatedCore
     environment.SetVariable("NO_AT_BRIDGE", "1");
     CSimulatedCoreClient client(peer);
     client.Start();
-    WriteConnectionSettings(environment, peer.password, client.GetPorts()[0]);
+    WriteConnectionSettings(environment, peer.password, client.GetPorts());
     const int result = RunProgram(argc, argv, name, makeBench);
     client.Stop();
     return result;

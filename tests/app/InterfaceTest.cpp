@@ -67,7 +67,7 @@ TEST_F(InterfaceTest, OpensWhereTheDefaultsSayAndSavesItsGeometryOnClose)
     ASSERT_NE(nullptr, window);
     const wxSize screen = GetScreenSize();
     EXPECT_EQ(wxSize(300, 550), window->GetClientSize()) << "the inside, below the menu bar";
-    EXPECT_EQ(1u, window->GetNotebook()->GetPageCount()) << "the status page alone";
+    EXPECT_EQ(2u, window->GetNotebook()->GetPageCount()) << "the overview and the task list alone";
     EXPECT_TRUE(PumpUntil([&] { return window->GetNotebook()->IsShown(); })) << "shown with the frame";
     EXPECT_EQ(window->GetTabImage(TabImage::StatusPage), window->GetNotebook()->GetPageImage(0));
 
@@ -180,7 +180,7 @@ TEST_F(SavedHostsTest, OnlyTheHostMarkedForStartUpConnectsAndGetsATab)
     ASSERT_NE(nullptr, window);
 
     EXPECT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::Connected));
-    EXPECT_EQ(2u, window->GetNotebook()->GetPageCount());
+    EXPECT_EQ(3u, window->GetNotebook()->GetPageCount());
     EXPECT_EQ(0u, unmarked.ConnectionCount());
     EXPECT_EQ(0, noDialogs.GetCount());
 }
@@ -301,7 +301,7 @@ TEST_F(SavedHostsTest, ForgettingAFailedHostRemovesItsSettingsAndItsTab)
     EXPECT_EQ("Paxmere-Kestrin - Forget Connection", choices);
     EXPECT_EQ(wxArrayString(1, "kept-host"), GetSavedConnections());
     EXPECT_EQ(-1, HostTabImage(*window, "127.0.0.1"));
-    EXPECT_EQ(1u, window->GetNotebook()->GetPageCount());
+    EXPECT_EQ(2u, window->GetNotebook()->GetPageCount());
 }
 
 // Two saved names of this computer on one port are one client: one host, one tab, one connection.
@@ -316,7 +316,7 @@ TEST_F(SavedHostsTest, TwoSavedNamesOfOneConnectionGiveOneTab)
     ASSERT_NE(nullptr, window);
 
     EXPECT_TRUE(WaitForHostTabImage(*window, "127.0.0.1", TabImage::Connected));
-    EXPECT_EQ(2u, window->GetNotebook()->GetPageCount());
+    EXPECT_EQ(3u, window->GetNotebook()->GetPageCount());
     std::vector<PXCHOST> hosts;
     CPXCClient::GetClientState()->EnumerateHosts(hosts);
     EXPECT_EQ(1u, hosts.size());
@@ -394,7 +394,7 @@ TEST_F(FirstRunTest, NoSavesTheLocalHostUnmarkedAndIsNotAskedAgain)
         EXPECT_EQ("31416", port);
         EXPECT_EQ(0, flag);
         PumpPending();
-        EXPECT_EQ(1u, window->GetNotebook()->GetPageCount());
+        EXPECT_EQ(2u, window->GetNotebook()->GetPageCount());
         ExitProgram();
     }
     CModalDialogHook hook(wxID_YES);
@@ -403,7 +403,7 @@ TEST_F(FirstRunTest, NoSavesTheLocalHostUnmarkedAndIsNotAskedAgain)
     ASSERT_NE(nullptr, window);
     PumpPending();
     EXPECT_EQ(0, hook.GetCount());
-    EXPECT_EQ(1u, window->GetNotebook()->GetPageCount());
+    EXPECT_EQ(2u, window->GetNotebook()->GetPageCount());
 }
 
 TEST_F(FirstRunTest, YesSavesTheLocalHostMarkedAndConnectsIt)

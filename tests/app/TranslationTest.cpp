@@ -74,6 +74,7 @@ TEST_F(TranslationTest, MainWindowSpeaksTheUsersLanguage)
 {
     wxMenuBar* menus = m_window->GetMenuBar();
     EXPECT_EQ("Datei", menus->GetMenuLabelText(0));
+    EXPECT_EQ("Ansicht", menus->GetMenuLabelText(1));
     EXPECT_EQ("Hilfe", menus->GetMenuLabelText(menus->GetMenuCount() - 1));
     EXPECT_EQ("Beenden", menus->FindItem(wxID_EXIT)->GetItemLabelText());
     EXPECT_EQ("Neue Verbindung...", menus->FindItem(wxID_NEW)->GetItemLabelText());
@@ -82,6 +83,7 @@ TEST_F(TranslationTest, MainWindowSpeaksTheUsersLanguage)
     ASSERT_NE(nullptr, statusPage);
     EXPECT_TRUE(statusPage->GetHtmlWindow()->ToText().Contains("Eine neue Verbindung herstellen"))
         << statusPage->GetHtmlWindow()->ToText();
+    EXPECT_EQ("Alle Aufgaben", m_window->GetNotebook()->GetPageText(1));
 
     CClientPage* page = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (page = FindClientPage(*m_window)) != nullptr; }));

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "library/client/PXCTypes.h"
+
+// One saved or added host as the overview shows it.
+struct CHostRow
+{
+    PXCHOST host = nullptr; // null for a saved connection that is not added
+    wxString savedName;     // the saved connection's name; empty when it is not saved
+    wxString name;
+    int32_t connectionState = HOST_STATE_NONE;
+    wxString connection; // the state, with the reason for a failure
+    wxString version;
+    int running = 0;
+    int waiting = 0;
+    int readyToReport = 0;
+    int failed = 0;
+    int atRisk = 0;
+    int unreadNotices = 0;
+    wxString computing;
+    wxString network;
+    wxDateTime lastContact; // invalid: never
+};
+
+// Every host of the overview, sorted. It copies records out of the library only.
+class CHostTable
+{
+public:
+    enum Column
+    {
+        COLUMN_HOST,
+        COLUMN_CONNECTION,
+        COLUMN_VERSION,
+        COLUMN_RUNNING,
+        COLUMN_WAITING,
+        COLUMN_READYTOREPORT,
+        COLUMN_FAILED,
+        COLUMN_ATRISK,
+        COLUMN_COMPUTING,
+        COLUMN_NETWORK,
+        COLUMN_NOTICES,
+        COLUMN_LASTCONTACT,
+        COLUMN_COUNT
+    };
+
+    // `lastContact`: when the overview last heard from each host.
+    void Load(const wxDateTime& now, const std::map<PXCHOST, wxDateTime>& lastContact);
+    void SortBy(int column, bool ascending);
+    int GetSortColumn() const { return m_sortColumn; }
+    bool IsSortAscending() const { return m_ascending; }
+
+    size_t GetRowCount() const { return m_rows.size(); }
+    const CHostRow& GetRow(size_t row) const { return m_rows[row]; }
+    wxString GetText(size_t row, int column) const;
+    // The row of the host (or of the saved connection when `host` is null), or -1.
+    long FindRow(PXCHOST host, const wxString& savedName) const;
+
+private:
+    void Sort();
+    bool Less(const CHostRow& a, const CHostRow& b) const;
+
+    std::vector<CHostRow> m_rows;
+    wxDateTime m_now;
+    int m_sortColumn = COLUMN_HOST;
+    bool m_ascending = true;
+};
