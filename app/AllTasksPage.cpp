@@ -325,7 +325,7 @@ wxListItemAttr* CAllTasksPage::RowAttr(long row)
 void CAllTasksPage::SuspendSelected(bool suspend)
 {
     for (const CTaskRow* row : GetSelectedRows())
-        SendControlRequest(CPXCCommand::SuspendTaskInstance(row->host, row->taskInstance, suspend),
+        SendControlRequest(this, CPXCCommand::SuspendTaskInstance(row->host, row->taskInstance, suspend),
                            wxString::Format(suspend ? "suspend task %s" : "resume task %s", row->name));
 }
 
@@ -346,7 +346,7 @@ void CAllTasksPage::AbortSelected()
     if (wxMessageBox(question, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     for (const CTaskRow& row : rows)
-        SendControlRequest(CPXCCommand::AbortTaskInstance(row.host, row.taskInstance),
+        SendControlRequest(this, CPXCCommand::AbortTaskInstance(row.host, row.taskInstance),
                            wxString::Format("abort task %s", row.name));
 }
 

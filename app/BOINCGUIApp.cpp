@@ -150,6 +150,8 @@ void CBOINCGUIApp::ShowHistory(wxWindow* parent)
 
 void CBOINCGUIApp::OnHistoryOpened(EHistoryResult result, const wxString& message)
 {
+    if (!m_historyWriter) // the program ended before the history was open
+        return;
     if (result == EHistoryResult::Success)
     {
         wxLogMessage("History: %s", m_historyWriter->GetPath());

@@ -1,17 +1,27 @@
 #include "app/ClientPage.h"
 
+#include <algorithm>
 #include <initializer_list>
 
+#include <wx/bookctrl.h>
+#include <wx/infobar.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
+#include <wx/textwrapper.h>
 
+#include "app/base/DisplayFormat.h"
+#include "app/base/FailureReport.h"
+#include "app/base/LibraryEventTable.h"
 #include "library/client/ClientState.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCConnectionRetry.h"
 #include "library/client/PXCHost.h"
+#include "library/client/PXCTaskInstance.h"
+#include "library/events/EventTypes.h"
+#include "library/events/PXCCommandEvent.h"
 #include "widgets/WidgetActiveTasks.h"
 #include "widgets/WidgetActiveTransfers.h"
 #include "widgets/WidgetEventLog.h"
@@ -24,12 +34,42 @@ namespace
 {
 constexpr int ID_CLIENTPAGE = 6200;
 constexpr int SCROLL_STEP = 25;
+// What the info bar's close button and margins take of the page's width.
+constexpr int INFOBAR_FRAME_WIDTH = 120;
+
+// Breaks a text into lines no wider than the width in the window's font.
+class CLineBreaker : public wxTextWrapper
+{
+public:
+    wxString Break(wxWindow* window, const wxString& text, int width)
+    {
+        m_text.clear();
+        Wrap(window, text, width);
+        return m_text;
+    }
+
+protected:
+    void OnOutputLine(const wxString& line) override { m_text += line; }
+    void OnNewLine() override { m_text += '\n'; }
+
+private:
+    wxString m_text;
+};
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
     EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_LAYOUTCHANGED, CClientPage::OnLayoutChanged)
     EVT_SIZE(CClientPage::OnSize)
     EVT_TIMER(wxID_ANY, CClientPage::OnRetryClock)
+    // Failures of what the user did on the page
+    EVT_COMMAND(wxID_ANY, wxEVT_FAILURE_SHOW, CClientPage::OnFailureShow)
+    EVT_BUTTON(wxID_CLOSE, CClientPage::OnInfoBarClose)
+    EVT_PXC_COMMAND(wxEVT_PXC_COMMAND_DONE, CClientPage::OnCommandDone)
+    // What needs the user
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_ADD, CClientPage::OnTaskInstanceChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CClientPage::OnTaskInstanceChanged)
+    EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_DELETE, CClientPage::OnTaskInstanceChanged)
+    EVT_COMMAND(wxID_ANY, wxEVT_WIDGET_ATTENTIONCHANGED, CClientPage::OnAttentionChanged)
 wxEND_EVENT_TABLE()
 
 CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
@@ -39,6 +79,10 @@ CClientPage::CClientPage(wxWindow* parent, PXCHOST host)
     SetBackgroundStyle(wxBG_STYLE_COLOUR);
     SetOwnBackgroundColour(wxColour(176, 196, 222));
     CreateControls();
+    m_subscription.Subscribe(this,
+                             {wxEVT_PXC_COMMAND_DONE, wxEVT_PXC_TASKINSTANCE_ADD, wxEVT_PXC_TASKINSTANCE_UPDATE,
+                              wxEVT_PXC_TASKINSTANCE_DELETE},
+                             m_host);
 }
 
 void CClientPage::CreateControls()
@@ -53,6 +97,8 @@ void CClientPage::CreateControls()
     SetAutoLayout(false);
 
     sizer->Add(2, 2);
+    m_infoBar = new wxInfoBar(this);
+    sizer->Add(m_infoBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
     m_connectionLine = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_connectionLine->SetFont(m_connectionLine->GetFont().Bold());
     m_connectionLine->Hide();
@@ -110,6 +156,7 @@ void CClientPage::UpdateConnectionLine()
     m_connectionLine->SetToolTip(line);
     m_connectionLine->Show();
     FitWidgets();
+    RequestAttentionCheck();
 }
 
 void CClientPage::OnRetryClock(wxTimerEvent&)
@@ -125,6 +172,7 @@ void CClientPage::ShowConnected()
     m_activeTasks->ShowLastKnown(false);
     EnableWidgets(true);
     FitWidgets();
+    RequestAttentionCheck();
 }
 
 void CClientPage::EnableWidgets(bool enable)
@@ -150,6 +198,8 @@ void CClientPage::OnLayoutChanged(wxCommandEvent&)
 
 void CClientPage::OnSize(wxSizeEvent&)
 {
+    if (m_infoBar->IsShown())
+        WrapInfoBar();
     FitWidgets();
 }
 
@@ -159,4 +209,95 @@ void CClientPage::FitWidgets()
     // pushing every card's buttons out of sight.
     SetVirtualSize(GetClientSize().GetWidth(), GetSizer()->ComputeFittingWindowSize(this).GetHeight());
     Layout();
+}
+
+void CClientPage::OnFailureShow(wxCommandEvent& event)
+{
+    m_infoBarMessage = event.GetString();
+    m_infoBarWidth = 0;
+    WrapInfoBar();
+    FitWidgets();
+    // The bar stands at the top: wherever the user clicked, the page shows it.
+    Scroll(0, 0);
+}
+
+void CClientPage::WrapInfoBar()
+{
+    // The bar does not wrap its text: broken here to the page's width, it grows to show all of it.
+    const int width = std::max(GetClientSize().GetWidth() - INFOBAR_FRAME_WIDTH, 100);
+    if (width == m_infoBarWidth)
+        return;
+    m_infoBarWidth = width;
+    m_infoBar->ShowMessage(CLineBreaker().Break(m_infoBar, m_infoBarMessage, width), wxICON_WARNING);
+    m_infoBar->InvalidateBestSize(); // as tall as the new lines, not the old ones
+}
+
+void CClientPage::OnInfoBarClose(wxCommandEvent&)
+{
+    m_infoBar->Dismiss();
+    FitWidgets();
+}
+
+void CClientPage::OnCommandDone(CPXCCommandEvent& event)
+{
+    // The library has logged it.
+    if (event.GetResult() != PXCERR_SUCCESS && IsPageCommand(event))
+        ShowFailure(this, DescribeCommandFailure(event));
+}
+
+void CClientPage::OnTaskInstanceChanged(CPXCTaskInstanceEvent&)
+{
+    RequestAttentionCheck();
+}
+
+void CClientPage::OnAttentionChanged(wxCommandEvent&)
+{
+    RequestAttentionCheck();
+}
+
+void CClientPage::RequestAttentionCheck()
+{
+    if (m_attentionPending)
+        return;
+    m_attentionPending = true;
+    CallAfter(&CClientPage::CheckAttention);
+}
+
+void CClientPage::CheckAttention()
+{
+    m_attentionPending = false;
+    CClientState* state = CPXCClient::GetClientState();
+    CHostAttention attention;
+    std::vector<PXCTASKINSTANCE> taskInstances;
+    state->EnumerateTaskInstances(taskInstances, m_host);
+    CPXCTaskInstance record;
+    for (PXCTASKINSTANCE taskInstance : taskInstances)
+    {
+        if (state->GetTaskInstance(taskInstance, &record) == PXCERR_SUCCESS && IsFailedTask(record))
+            ++attention.failedTasks;
+    }
+    attention.unreadNotices = m_news->GetNoticesCount();
+    attention.connectionLost = m_connectionLine->IsShown();
+    if (attention == m_attention)
+        return;
+    m_attention = attention;
+    m_activeTasks->ShowFailedCount(attention.failedTasks);
+
+    auto* book = wxDynamicCast(GetParent(), wxBookCtrlBase);
+    const int page = book ? book->FindPage(this) : wxNOT_FOUND;
+    if (page == wxNOT_FOUND)
+        return;
+    if (m_tabLabel.empty())
+        m_tabLabel = book->GetPageText(page);
+    book->SetPageText(page, MarkTabLabel(m_tabLabel, attention));
+}
+
+wxString CClientPage::MarkTabLabel(const wxString& label, const CHostAttention& attention)
+{
+    wxString marks;
+    if (attention.failedTasks > 0 || attention.connectionLost)
+        marks += wxS("\u26A0"); // warning sign
+    if (attention.unreadNotices > 0)
+        marks += wxS("\u2022"); // the dot of something unread
+    return marks.empty() ? label : marks + " " + label;
 }

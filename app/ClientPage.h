@@ -4,8 +4,12 @@
 #include <wx/scrolwin.h>
 #include <wx/timer.h>
 
+#include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
+#include "library/events/PXCEvent.h"
 
+class CPXCCommandEvent;
+class wxInfoBar;
 class wxStaticText;
 class CWidgetActiveTasks;
 class CWidgetActiveTransfers;
@@ -15,9 +19,24 @@ class CWidgetProjects;
 class CWidgetStatus;
 class CWidgetUsage;
 
+// What on a host needs the user.
+struct CHostAttention
+{
+    int failedTasks = 0;
+    int unreadNotices = 0;
+    bool connectionLost = false;
+
+    bool operator==(const CHostAttention& other) const
+    {
+        return failedTasks == other.failedTasks && unreadNotices == other.unreadNotices &&
+               connectionLost == other.connectionLost;
+    }
+};
+
 // The notebook page of one host: its widgets in one column on a light steel-blue background, scrolled
 // vertically when they are taller than the page. It holds the host's handle, by which the main window finds
-// the host's tab; each widget talks to the library on its own.
+// the host's tab; each widget talks to the library on its own. Failures of what the user did on the page show
+// in an info bar at its top, and the page's tab is marked while something on the host needs the user.
 class CClientPage : public wxScrolledWindow
 {
 public:
@@ -35,6 +54,12 @@ public:
     bool WasConnected() const { return m_wasConnected; }
     // The line above the widgets; hidden while the host is connected.
     wxStaticText* GetConnectionLine() const { return m_connectionLine; }
+    wxInfoBar* GetInfoBar() const { return m_infoBar; }
+    // The last failure the info bar showed (the native bar does not give its text back).
+    const wxString& GetInfoBarMessage() const { return m_infoBarMessage; }
+    const CHostAttention& GetAttention() const { return m_attention; }
+    // The tab's label with the marks of what needs the user in front.
+    static wxString MarkTabLabel(const wxString& label, const CHostAttention& attention);
 
     CWidgetActiveTasks* GetActiveTasks() const { return m_activeTasks; }
     CWidgetActiveTransfers* GetActiveTransfers() const { return m_activeTransfers; }
@@ -53,11 +78,22 @@ private:
     void OnRetryClock(wxTimerEvent& event);
 
     void EnableWidgets(bool enable);
+    void OnFailureShow(wxCommandEvent& event);
+    void OnInfoBarClose(wxCommandEvent& event);
+    void WrapInfoBar();
+    void OnCommandDone(CPXCCommandEvent& event);
+    void OnTaskInstanceChanged(CPXCTaskInstanceEvent& event);
+    void OnAttentionChanged(wxCommandEvent& event);
+    void RequestAttentionCheck();
+    void CheckAttention();
 
     PXCHOST m_host;
     bool m_wasConnected = false;
     wxDateTime m_lastSeen; // invalid until the host was connected and lost
     wxTimer m_retryClock{this};
+    wxInfoBar* m_infoBar = nullptr;
+    wxString m_infoBarMessage;
+    int m_infoBarWidth = 0; // the width its message was broken to
     wxStaticText* m_connectionLine = nullptr;
     CWidgetActiveTasks* m_activeTasks = nullptr;
     CWidgetActiveTransfers* m_activeTransfers = nullptr;
@@ -66,6 +102,10 @@ private:
     CWidgetProjects* m_projects = nullptr;
     CWidgetStatus* m_status = nullptr;
     CWidgetUsage* m_usage = nullptr;
+    CLibrarySubscription m_subscription;
+    CHostAttention m_attention;
+    wxString m_tabLabel;             // the tab's label without marks, read from the notebook when first marked
+    bool m_attentionPending = false; // a CheckAttention is queued: task events come by the thousand
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -267,7 +267,14 @@ void CInterface::AskToConnectLocalHost()
     const long localPort = GetLocalPort();
     const bool connect = wxMessageBox(question, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION, this) == wxYES;
     // Saved either way, so that the question is asked only once.
-    SaveConnection(host, password, wxString::Format("%ld", localPort), connect);
+    if (!SaveConnection(host, password, wxString::Format("%ld", localPort), connect))
+    {
+        const wxString why = wxString::Format(_("Your answer could not be saved in %s, so the question comes again at "
+                                                "the next start. Check that you may write that file and its folder."),
+                                              CConfigManager::GetSettingsFilePath());
+        wxLogWarning("%s", why);
+        wxMessageBox(why, _("Paxmere-Kestrin"), wxOK | wxICON_WARNING, this);
+    }
     if (connect)
         ConnectHost(host, password, localPort);
 }
@@ -392,7 +399,15 @@ void CInterface::ForgetSavedConnection(const wxString& savedName)
     wxString password, port;
     long flag = 0;
     LoadConnection(savedName, password, port, flag);
-    ForgetConnection(savedName);
+    if (!ForgetConnection(savedName))
+    {
+        const wxString why = wxString::Format(_("The saved connection to %s could not be removed from %s. Check that "
+                                                "you may write that file and its folder, then try again."),
+                                              savedName, CConfigManager::GetSettingsFilePath());
+        wxLogWarning("%s", why);
+        wxMessageBox(why, _("Paxmere-Kestrin - Forget Connection"), wxOK | wxICON_WARNING, this);
+        return;
+    }
     wxLogMessage("Forgot the saved connection to %s.", savedName);
 
     // The library keeps a connected host until the program ends; the tab of any other goes now.

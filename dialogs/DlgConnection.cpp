@@ -12,6 +12,7 @@
 
 #include "app/base/ConfigManager.h"
 #include "app/base/Connections.h"
+#include "app/base/FailureReport.h"
 #include "app/base/GuiServices.h"
 #include "app/base/LocalPasswordFile.h"
 #include "library/client/ClientState.h"
@@ -35,6 +36,7 @@ wxBEGIN_EVENT_TABLE(CDlgConnection, wxDialog)
     EVT_ACTIVATE(CDlgConnection::OnActivate)
     EVT_TEXT(ID_HOSTNAME, CDlgConnection::OnHostNameUpdated)
     EVT_BUTTON(wxID_OK, CDlgConnection::OnOK)
+    EVT_COMMAND(wxID_ANY, wxEVT_FAILURE_SHOW, CDlgConnection::OnFailureShow)
 wxEND_EVENT_TABLE()
 
 CDlgConnection::CDlgConnection(wxWindow* parent, const wxString& caption, const wxSize& size)
@@ -258,10 +260,21 @@ void CDlgConnection::OnOK(wxCommandEvent&)
         EndModal(wxID_OK);
         return;
     }
-    if (SaveConnection(hostName, m_password, m_port, m_connectOnStartup))
-        ConnectHost(hostName, m_password, port);
-    else
-        wxLogError("The connection to %s could not be saved in %s.", hostName, CConfigManager::GetSettingsFilePath());
+    if (!SaveConnection(hostName, m_password, m_port, m_connectOnStartup))
+    {
+        // The dialog stays open: closed, it would look as if the connection were made and kept.
+        ReportFailure(this, wxString::Format(_("The connection to %s could not be saved in %s, so it was not made. "
+                                               "Check that you may write that file and its folder, then press OK "
+                                               "again."),
+                                             hostName, CConfigManager::GetSettingsFilePath()));
+        return;
+    }
+    ConnectHost(hostName, m_password, port);
     wxLogTrace("Function Start/End", "CDlgConnection::OnOK - Function End");
     EndModal(wxID_OK);
+}
+
+void CDlgConnection::OnFailureShow(wxCommandEvent& event)
+{
+    wxMessageBox(event.GetString(), GetTitle(), wxOK | wxICON_WARNING, this);
 }

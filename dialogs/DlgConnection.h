@@ -56,6 +56,7 @@ private:
     void OnHostNameUpdated(wxCommandEvent& event);
     void OnHostNameLeft(wxFocusEvent& event);
     void OnOK(wxCommandEvent& event);
+    void OnFailureShow(wxCommandEvent& event);
 
     wxTextCtrl* m_hostNameCtrl = nullptr;
     wxTextCtrl* m_passwordCtrl = nullptr;

@@ -9,6 +9,7 @@
 #include <wx/sizer.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FailureReport.h"
 #include "app/base/Launchers.h"
 #include "app/base/LibraryEventTable.h"
 #include "dialogs/labels/DlgStaticText.h"
@@ -26,17 +27,6 @@ constexpr wxWindowID ID_LINK = 10002;
 constexpr wxWindowID ID_SUBJECT = 10003;
 constexpr wxWindowID ID_HTML = 10004;
 
-// A link of a notice opens in the browser; the user learns when it does not (the log says why).
-void OpenNoticeLink(wxWindow* parent, const wxString& url)
-{
-    if (OpenClientURL(url))
-        return;
-    wxMessageBox(wxString::Format(_("The link %s was not opened.\nOnly web addresses (http and https) are opened, in "
-                                    "the default web browser. The log file tells more."),
-                                  url),
-                 _("Paxmere-Kestrin - Notification"), wxOK | wxICON_INFORMATION, parent);
-}
-
 // The notice's HTML comes from a project's server: nothing it names is loaded (local files included), and a
 // clicked link goes to the browser when it is a web address, never into this view.
 class CNotificationHtmlWindow : public wxHtmlWindow
@@ -49,7 +39,7 @@ public:
 
     wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType, const wxString&, wxString*) const override { return wxHTML_BLOCK; }
 
-    void OnLinkClicked(const wxHtmlLinkInfo& link) override { OpenNoticeLink(GetParent(), link.GetHref()); }
+    void OnLinkClicked(const wxHtmlLinkInfo& link) override { OpenClientURL(link.GetHref(), this); }
 };
 } // namespace
 
@@ -81,6 +71,7 @@ wxString PrepareNotificationHtml(const wxString& text)
 wxBEGIN_EVENT_TABLE(CDlgNotification, wxDialog)
     EVT_HYPERLINK(ID_LINK, CDlgNotification::OnLinkClicked)
     EVT_PXC_NOTIFICATION(wxEVT_PXC_NOTIFICATION_UPDATE, CDlgNotification::OnNotificationUpdate)
+    EVT_COMMAND(wxID_ANY, wxEVT_FAILURE_SHOW, CDlgNotification::OnFailureShow)
 wxEND_EVENT_TABLE()
 
 CDlgNotification::CDlgNotification(PXCHOST host, PXCNOTIFICATION notification)
@@ -138,7 +129,13 @@ void CDlgNotification::OnNotificationUpdate(CPXCNotificationEvent&)
     FillValues();
 }
 
+// A link that did not open, told in the dialog whose link the user clicked.
+void CDlgNotification::OnFailureShow(wxCommandEvent& event)
+{
+    wxMessageBox(event.GetString(), GetTitle(), wxOK | wxICON_WARNING, this);
+}
+
 void CDlgNotification::OnLinkClicked(wxHyperlinkEvent& event)
 {
-    OpenNoticeLink(this, event.GetURL());
+    OpenClientURL(event.GetURL(), this);
 }

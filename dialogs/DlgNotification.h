@@ -31,6 +31,7 @@ private:
 
     void OnNotificationUpdate(CPXCNotificationEvent& event);
     void OnLinkClicked(wxHyperlinkEvent& event);
+    void OnFailureShow(wxCommandEvent& event);
 
     PXCHOST m_host;
     PXCNOTIFICATION m_notification;

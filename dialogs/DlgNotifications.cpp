@@ -2,7 +2,9 @@
 
 #include <wx/bookctrl.h>
 #include <wx/intl.h>
+#include <wx/msgdlg.h>
 
+#include "app/base/FailureReport.h"
 #include "app/base/PlacementKeeper.h"
 #include "app/base/WindowGeometry.h"
 #include "dialogs/NotificationsGarbagePanel.h"
@@ -21,6 +23,9 @@ CDlgNotifications::CDlgNotifications(PXCHOST host) : m_host(host)
     Create(nullptr, ID_DLGNOTIFICATIONS, _("Paxmere-Kestrin - Notifications"), geometry.GetPosition(),
            geometry.GetSize(), wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER, "dialog");
     CreateButtons(wxOK);
+    // A mark that could not be saved, told where the user marked.
+    Bind(wxEVT_FAILURE_SHOW,
+         [this](wxCommandEvent& event) { wxMessageBox(event.GetString(), GetTitle(), wxOK | wxICON_WARNING, this); });
     m_inbox = new CNotificationsInboxPanel(GetBookCtrl(), m_host);
     GetBookCtrl()->AddPage(m_inbox, _("Inbox"));
     m_deletedItems = new CNotificationsGarbagePanel(GetBookCtrl(), m_host);

@@ -45,5 +45,5 @@ void CNotificationsGarbagePanel::OnUndelete(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        CGuiServices::Get().GetNotificationManager()->MarkNotificationDeleted(notice, false);
+        TellIfUnsaved(CGuiServices::Get().GetNotificationManager()->MarkNotificationDeleted(notice, false));
 }

@@ -75,19 +75,19 @@ void CNotificationsInboxPanel::OnMarkRead(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, true);
+        TellIfUnsaved(CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, true));
 }
 
 void CNotificationsInboxPanel::OnMarkUnread(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, false);
+        TellIfUnsaved(CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, false));
 }
 
 void CNotificationsInboxPanel::OnDelete(wxCommandEvent&)
 {
     CPXCNotification notice;
     if (CPXCClient::GetClientState()->GetNotification(GetSelectedNotification(), &notice) == PXCERR_SUCCESS)
-        CGuiServices::Get().GetNotificationManager()->MarkNotificationDeleted(notice, true);
+        TellIfUnsaved(CGuiServices::Get().GetNotificationManager()->MarkNotificationDeleted(notice, true));
 }

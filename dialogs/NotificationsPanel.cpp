@@ -7,7 +7,9 @@
 #include <wx/listctrl.h>
 #include <wx/sizer.h>
 
+#include "app/base/ConfigManager.h"
 #include "app/base/DisplayFormat.h"
+#include "app/base/FailureReport.h"
 #include "app/base/GuiServices.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/NotificationManager.h"
@@ -231,13 +233,21 @@ void CNotificationsPanel::OnOpen(wxCommandEvent&)
     Open();
 }
 
+void CNotificationsPanel::TellIfUnsaved(bool saved)
+{
+    if (!saved)
+        ReportFailure(this, wxString::Format(_("The mark could not be saved in %s: it holds only until Paxmere-Kestrin "
+                                               "ends. Check that you may write that file and its folder."),
+                                             CConfigManager::GetSettingsFilePath()));
+}
+
 void CNotificationsPanel::Open()
 {
     const PXCNOTIFICATION handle = GetSelectedNotification();
     CPXCNotification notice;
     if (!handle || CPXCClient::GetClientState()->GetNotification(handle, &notice) != PXCERR_SUCCESS)
         return;
-    CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, true);
+    TellIfUnsaved(CGuiServices::Get().GetNotificationManager()->MarkNotificationRead(notice, true));
     CDlgNotification dialog(m_host, handle);
     dialog.ShowModal();
 }

@@ -36,6 +36,9 @@ protected:
     // Once the buttons are there: fills the list and starts following the host's notices.
     void Initialize();
 
+    // Tells the user, in the dialog, when a mark could not be saved.
+    void TellIfUnsaved(bool saved);
+
     virtual bool Takes(const CPXCNotification& notice) const = 0;
     virtual void StyleRow(long row, const CPXCNotification& notice);
     virtual void ApplyButtonRule() = 0;

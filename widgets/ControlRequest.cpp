@@ -1,20 +1,18 @@
 #include "widgets/ControlRequest.h"
 
-#include <wx/log.h>
-
+#include "app/base/FailureReport.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCCommand.h"
-#include "library/client/PXCHost.h"
+#include "library/events/EventTypes.h"
+#include "library/events/PXCCommandEvent.h"
 
-void SendControlRequest(const CPXCCommand& command, const wxString& what)
+void SendControlRequest(wxWindow* from, const CPXCCommand& command, const wxString& what)
 {
-    CClientState& state = *CPXCClient::GetClientState();
-    if (state.PostCommand(command, what) != PXCERR_NOT_CONNECTED)
+    const PXCERRCODE result = CPXCClient::GetClientState()->PostCommand(command, what);
+    if (result == PXCERR_SUCCESS)
         return;
-    CPXCHost record;
-    state.GetHost(command.GetHost(), &record);
-    wxLogWarning("Could not %s on %s: the host is not connected. Wait until its tab shows it connected, then try "
-                 "again.",
-                 what, record.GetDomainName());
+    CPXCCommandEvent refused(wxEVT_PXC_COMMAND_DONE, command, what);
+    refused.SetAnswer(result, wxString(), CProjectAttachResult());
+    ReportFailure(from, DescribeCommandFailure(refused));
 }

@@ -50,12 +50,6 @@ CClientState& State()
     return *CPXCClient::GetClientState();
 }
 
-// A computation error or an abort: the user should see it until the task leaves the host.
-bool IsFailed(const CPXCTaskInstance& record)
-{
-    return record.GetState() == 3 || record.GetState() == 6;
-}
-
 CPXCTaskInstance Record(PXCTASKINSTANCE taskInstance)
 {
     CPXCTaskInstance record;
@@ -267,7 +261,7 @@ void CWidgetActiveTask::UpdateHighlight(bool failed)
 
 void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
 {
-    const bool failed = IsFailed(record);
+    const bool failed = IsFailedTask(record);
     const bool visible = record.HasActiveTask() || failed;
     // Most of a busy host's tasks wait without an active task: their cards stay a bare hidden panel.
     if (visible && !m_compactProgress)
@@ -323,28 +317,28 @@ void CWidgetActiveTask::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTask::OnShowGraphics(wxCommandEvent&)
 {
-    ExecuteGraphicsApplication(Record(m_taskInstance));
+    ExecuteGraphicsApplication(Record(m_taskInstance), this);
 }
 
 void CWidgetActiveTask::OnShowWebGraphics(wxCommandEvent&)
 {
-    OpenClientURL(DecodeClientText(Record(m_taskInstance).GetWebGraphicsURL()));
+    OpenClientURL(DecodeClientText(Record(m_taskInstance).GetWebGraphicsURL()), this);
 }
 
 void CWidgetActiveTask::OnShowVMConsole(wxCommandEvent&)
 {
-    ExecuteRemoteDesktop(Record(m_taskInstance));
+    ExecuteRemoteDesktop(Record(m_taskInstance), this);
 }
 
 void CWidgetActiveTask::OnResume(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, false),
+    SendControlRequest(this, CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, false),
                        wxString::Format("resume task %s", GetTitle()));
 }
 
 void CWidgetActiveTask::OnSuspend(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, true),
+    SendControlRequest(this, CPXCCommand::SuspendTaskInstance(m_host, m_taskInstance, true),
                        wxString::Format("suspend task %s", GetTitle()));
 }
 
@@ -361,7 +355,7 @@ void CWidgetActiveTask::OnAbort(wxCommandEvent&)
                              _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION);
             if (answer != wxYES)
                 return;
-            SendControlRequest(CPXCCommand::AbortTaskInstance(m_host, m_taskInstance),
+            SendControlRequest(this, CPXCCommand::AbortTaskInstance(m_host, m_taskInstance),
                                wxString::Format("abort task %s", name));
         });
 }

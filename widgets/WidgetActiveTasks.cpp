@@ -97,6 +97,11 @@ void CWidgetActiveTasks::ShowLastKnown(bool lastKnown)
         card->ShowLastKnown(lastKnown);
 }
 
+void CWidgetActiveTasks::ShowFailedCount(int failed)
+{
+    SetTitle(failed > 0 ? wxString::Format(_("Active Tasks (%d failed)"), failed) : _("Active Tasks"));
+}
+
 void CWidgetActiveTasks::OnInitialize(wxCommandEvent&)
 {
     std::vector<PXCTASKINSTANCE> taskInstances;
@@ -123,12 +128,12 @@ void CWidgetActiveTasks::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTasks::OnResumeTasks(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::ResumeRunMode(m_host), "resume computing");
+    SendControlRequest(this, CPXCCommand::ResumeRunMode(m_host), "resume computing");
 }
 
 void CWidgetActiveTasks::OnSuspendTasks(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), "suspend computing");
+    SendControlRequest(this, CPXCCommand::SetRunMode(m_host, PXCRUNMODE_NEVER), "suspend computing");
 }
 
 void CWidgetActiveTasks::OnHostStatusUpdate(CPXCHostStatusEvent& event)

@@ -24,6 +24,8 @@ public:
     const std::vector<CWidgetActiveTask*>& GetPanels() const { return m_cards.GetCards(); }
     // While the host is disconnected every card shows its task's last known state as such.
     void ShowLastKnown(bool lastKnown);
+    // The title counts the host's failed tasks.
+    void ShowFailedCount(int failed);
 
 protected:
     bool OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin) override;

@@ -209,7 +209,7 @@ void CWidgetActiveTransfer::OnExpanded(wxCommandEvent&)
 
 void CWidgetActiveTransfer::OnRetry(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::RetryTransfer(m_host, m_transfer),
+    SendControlRequest(this, CPXCCommand::RetryTransfer(m_host, m_transfer),
                        wxString::Format("retry transfer %s", GetTitle()));
 }
 
@@ -229,7 +229,8 @@ void CWidgetActiveTransfer::OnAbort(wxCommandEvent&)
     }
     if (answer != wxYES || m_retirement.IsRetired())
         return;
-    SendControlRequest(CPXCCommand::AbortTransfer(m_host, m_transfer), wxString::Format("abort transfer %s", name));
+    SendControlRequest(this, CPXCCommand::AbortTransfer(m_host, m_transfer),
+                       wxString::Format("abort transfer %s", name));
 }
 
 void CWidgetActiveTransfer::OnViewDetails(wxCommandEvent&)

@@ -113,12 +113,12 @@ void CWidgetActiveTransfers::OnCollapsed(wxCommandEvent&)
 
 void CWidgetActiveTransfers::OnResumeTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::ResumeNetworkMode(m_host), "resume network activity");
+    SendControlRequest(this, CPXCCommand::ResumeNetworkMode(m_host), "resume network activity");
 }
 
 void CWidgetActiveTransfers::OnSuspendTransfers(wxCommandEvent&)
 {
-    SendControlRequest(CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), "suspend network activity");
+    SendControlRequest(this, CPXCCommand::SetNetworkMode(m_host, PXCRUNMODE_NEVER), "suspend network activity");
 }
 
 void CWidgetActiveTransfers::OnHostStatusUpdate(CPXCHostStatusEvent&)

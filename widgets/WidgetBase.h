@@ -13,6 +13,8 @@ class wxPaintEvent;
 wxDECLARE_EVENT(wxEVT_WIDGET_EXPANDED, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_WIDGET_COLLAPSED, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_WIDGET_LAYOUTCHANGED, wxCommandEvent);
+// A widget's count of what needs the user changed (unread notices); its page marks its tab again.
+wxDECLARE_EVENT(wxEVT_WIDGET_ATTENTIONCHANGED, wxCommandEvent);
 
 // The frame of every dashboard panel: a white card with a rounded blue border, a bold title, optional expand and
 // collapse buttons, an optional bar of small buttons right of the title, and an optional body that folds away.

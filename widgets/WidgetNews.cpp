@@ -105,6 +105,9 @@ void CWidgetNews::Recount()
     m_newsText->SetLabel(wxString::Format("%d", m_newsCount));
     m_buttonBar->Layout();
     RefreshButtonBar();
+    wxCommandEvent changed(wxEVT_WIDGET_ATTENTIONCHANGED);
+    changed.SetEventObject(this);
+    AddPendingEvent(changed);
 }
 
 void CWidgetNews::OnInitialize(wxCommandEvent&)

@@ -154,7 +154,7 @@ void CWidgetProject::FillValues(const CPXCProject& project)
 
 void CWidgetProject::SendProjectRequest(const wxString& what, CPXCCommand (*command)(PXCHOST, PXCPROJECT))
 {
-    SendControlRequest(command(m_host, m_project), wxString::Format(what, GetTitle()));
+    SendControlRequest(this, command(m_host, m_project), wxString::Format(what, GetTitle()));
 }
 
 void CWidgetProject::OnInitialize(wxCommandEvent&)

@@ -86,7 +86,7 @@ void CWidgetProjects::SuspendAll(bool suspend)
     {
         CPXCProject record;
         State().GetProject(project, &record);
-        SendControlRequest(CPXCCommand::SuspendProject(m_host, project, suspend),
+        SendControlRequest(this, CPXCCommand::SuspendProject(m_host, project, suspend),
                            wxString::Format(suspend ? "suspend project %s" : "resume project %s",
                                             DecodeClientText(record.GetMasterURL())));
     }

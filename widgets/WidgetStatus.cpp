@@ -55,19 +55,29 @@ wxString ActivityText(int32_t mode, int32_t suspendReason)
     }
 }
 
-int RunningTaskCount(PXCHOST host)
+struct CTaskCounts
+{
+    int running = 0;
+    int failed = 0;
+};
+
+CTaskCounts CountTasks(PXCHOST host)
 {
     CClientState* state = CPXCClient::GetClientState();
     std::vector<PXCTASKINSTANCE> handles;
     state->EnumerateTaskInstances(handles, host);
-    int running = 0;
+    CTaskCounts counts;
     CPXCTaskInstance record;
     for (PXCTASKINSTANCE handle : handles)
     {
-        if (state->GetTaskInstance(handle, &record) == PXCERR_SUCCESS && record.GetSchedulerState() == 2)
-            ++running;
+        if (state->GetTaskInstance(handle, &record) != PXCERR_SUCCESS)
+            continue;
+        if (record.GetSchedulerState() == 2)
+            ++counts.running;
+        if (IsFailedTask(record))
+            ++counts.failed;
     }
-    return running;
+    return counts;
 }
 } // namespace
 
@@ -175,12 +185,15 @@ void CWidgetStatus::ShowStatus()
     {
     case HOST_STATE_CONNECTED:
     {
-        const int running = RunningTaskCount(m_host);
+        const CTaskCounts tasks = CountTasks(m_host);
         const wxString version =
             FormatClientVersion(host.GetClientMajorVersion(), host.GetClientMinorVersion(), host.GetClientRelease());
-        connection =
-            wxString::Format(_("Connected, BOINC %s, %s"), version,
-                             wxString::Format(wxPLURAL("%d task running", "%d tasks running", running), running));
+        connection = wxString::Format(
+            _("Connected, BOINC %s, %s"), version,
+            wxString::Format(wxPLURAL("%d task running", "%d tasks running", tasks.running), tasks.running));
+        if (tasks.failed > 0)
+            connection +=
+                wxString::Format(wxPLURAL(", %d task failed", ", %d tasks failed", tasks.failed), tasks.failed);
         CPXCHostStatus status;
         state->GetHostStatus(m_host, &status);
         activity = wxString::Format(_("Computing: %s. Network: %s"),

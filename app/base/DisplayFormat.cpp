@@ -220,6 +220,11 @@ wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance, const CF
     }
 }
 
+bool IsFailedTask(const CPXCTaskInstance& taskInstance)
+{
+    return taskInstance.GetState() == 3 || taskInstance.GetState() == 6;
+}
+
 wxString FormatTransferStatus(const CPXCTransfer& transfer, const CFormatContext& context)
 {
     const bool upload = transfer.IsUpload();

@@ -19,6 +19,8 @@ wxString FormatSuspendReason(int32_t reason);
 // A record's texts read its host status, project, application and the time from `context`, never the library.
 wxString FormatApplicationVersion(const CPXCTaskInstance& taskInstance, const CFormatContext& context);
 wxString FormatTaskInstanceStatus(const CPXCTaskInstance& taskInstance, const CFormatContext& context);
+// A computation error or an abort: the user should see it until the task leaves the host.
+bool IsFailedTask(const CPXCTaskInstance& taskInstance);
 wxString FormatTransferStatus(const CPXCTransfer& transfer, const CFormatContext& context);
 // "major.minor.release" of a host's core client; empty before the version exchange.
 wxString FormatClientVersion(uint32_t major, uint32_t minor, uint32_t release);

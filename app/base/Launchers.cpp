@@ -1,12 +1,18 @@
 #include "app/base/Launchers.h"
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <wx/filename.h>
-#include <wx/log.h>
+#include <wx/intl.h>
+#include <wx/process.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FailureReport.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTaskInstance.h"
@@ -47,7 +53,30 @@ wxString ConsoleAddress(const CPXCTaskInstance& taskInstance)
     return machine.empty() ? host : host + ":" + address.AfterLast(':');
 }
 
-bool Start(const std::vector<wxString>& arguments, const wxString& directory)
+// A started program that ends in failure reports it to the window the user acted in, if that is still open.
+class CWatchedProcess : public wxProcess
+{
+public:
+    CWatchedProcess(wxWindow* where, std::function<wxString(int)> describe)
+        : m_where(where), m_describe(std::move(describe))
+    {
+    }
+
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0)
+            ReportFailure(m_where, m_describe(status));
+        delete this;
+    }
+
+private:
+    wxWeakRef<wxWindow> m_where;
+    std::function<wxString(int)> m_describe; // the failure, from the exit status
+};
+
+// `failure` tells the user what it means that the program ended with a status other than 0.
+bool Start(const std::vector<wxString>& arguments, const wxString& directory, wxWindow* where,
+           std::function<wxString(int)> failure)
 {
     std::vector<const wxChar*> argv;
     for (const wxString& argument : arguments)
@@ -55,11 +84,15 @@ bool Start(const std::vector<wxString>& arguments, const wxString& directory)
     argv.push_back(nullptr);
     wxExecuteEnv environment;
     environment.cwd = directory; // the child's own working directory; the program's stays as it is
-    return wxExecute(argv.data(), wxEXEC_ASYNC, nullptr, &environment) > 0;
+    auto* process = new CWatchedProcess(where, std::move(failure));
+    if (wxExecute(argv.data(), wxEXEC_ASYNC, process, &environment) > 0)
+        return true;
+    delete process;
+    return false;
 }
 } // namespace
 
-bool ExecuteGraphicsApplication(const CPXCTaskInstance& taskInstance)
+bool ExecuteGraphicsApplication(const CPXCTaskInstance& taskInstance, wxWindow* where)
 {
     const wxString program = DecodeClientText(taskInstance.GetGraphicsExecPath());
     if (program.empty())
@@ -67,18 +100,22 @@ bool ExecuteGraphicsApplication(const CPXCTaskInstance& taskInstance)
     const wxString task = DecodeClientText(taskInstance.GetName());
     if (!CPXCClient::GetClientState()->IsThisComputer(taskInstance.GetHostHandle()))
     {
-        wxLogWarning("The graphics of task %s run on the computer that runs it, not here: open them there.", task);
+        ReportFailure(where, wxString::Format(_("The graphics of task %s run on the computer that runs the task, not "
+                                                "here: open them there."),
+                                              task));
         return false;
     }
-    if (Start({program}, DecodeClientText(taskInstance.GetSlotPath())))
+    const wxString failed = wxString::Format(_("The graphics program %s of task %s could not start. Check that the "
+                                               "program exists and may be run by you, or ask the project about it."),
+                                             program, task);
+    if (Start({program}, DecodeClientText(taskInstance.GetSlotPath()), where,
+              [failed](int status) { return failed + " " + wxString::Format(_("It ended with status %d."), status); }))
         return true;
-    wxLogError("Could not start the graphics program %s of task %s. Check that the program exists and may be run "
-               "by you, or ask the project about it.",
-               program, task);
+    ReportFailure(where, failed);
     return false;
 }
 
-bool ExecuteRemoteDesktop(const CPXCTaskInstance& taskInstance)
+bool ExecuteRemoteDesktop(const CPXCTaskInstance& taskInstance, wxWindow* where)
 {
     const wxString address = ConsoleAddress(taskInstance);
     if (address.empty())
@@ -88,29 +125,57 @@ bool ExecuteRemoteDesktop(const CPXCTaskInstance& taskInstance)
         const wxString program = FindProgram(client.program);
         if (program.empty())
             continue;
-        if (Start({program, client.prefix + address}, wxString()))
+        const wxString failed =
+            wxString::Format(_("The remote desktop client %s could not open the console at %s."), program, address);
+        const auto ended = [failed](int status)
+        {
+            return failed + " " +
+                   wxString::Format(_("It ended with status %d. Check that the task's virtual machine runs and that "
+                                      "this computer may reach it."),
+                                    status);
+        };
+        if (Start({program, client.prefix + address}, wxString(), where, ended))
             return true;
-        wxLogError("Could not start the remote desktop client %s for %s.", program, address);
+        ReportFailure(where, failed + " " +
+                                 _("Check that the program may be run by you, or install the package "
+                                   "freerdp2-x11 again."));
         return false;
     }
-    wxLogError("No remote desktop client is installed to open the console of task %s at %s. Install the package "
-               "freerdp2-x11, then try again.",
-               DecodeClientText(taskInstance.GetName()), address);
+    ReportFailure(where, wxString::Format(_("No remote desktop client is installed to open the console of task %s at "
+                                            "%s. Install the package freerdp2-x11, then try again."),
+                                          DecodeClientText(taskInstance.GetName()), address));
     return false;
 }
 
-bool OpenClientURL(const wxString& url)
+bool OpenClientURL(const wxString& url, wxWindow* where)
 {
     const wxString lower = url.Lower();
     if (!lower.StartsWith("http://") && !lower.StartsWith("https://"))
     {
-        wxLogWarning("Did not open the address %s from the core client: only web addresses (http or https) are "
-                     "opened.",
-                     url);
+        ReportFailure(where, wxString::Format(_("The address %s was not opened: only web addresses (http and https) "
+                                                "are opened, in the web browser."),
+                                              url));
         return false;
     }
-    if (wxLaunchDefaultBrowser(url))
+    // xdg-open, not the toolkit's own launch: only its exit status tells that no browser took the address.
+    const wxString opener = FindProgram("xdg-open");
+    if (opener.empty())
+    {
+        ReportFailure(where, wxString::Format(_("%s was not opened: no program to open web pages with is installed. "
+                                                "Install the package xdg-utils, then try again."),
+                                              url));
+        return false;
+    }
+    const wxString failed = wxString::Format(_("The web browser did not open %s."), url);
+    const auto ended = [failed](int status)
+    {
+        return failed + " " +
+               wxString::Format(_("xdg-open ended with status %d. Check that a default web browser is set, for "
+                                  "example with \"xdg-settings set default-web-browser\"."),
+                                status);
+    };
+    if (Start({opener, url}, wxString(), where, ended))
         return true;
-    wxLogError("Could not open %s in the web browser. Check that a default web browser is set.", url);
+    ReportFailure(where, failed + " " + _("xdg-open could not be started."));
     return false;
 }

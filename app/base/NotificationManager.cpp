@@ -95,9 +95,10 @@ bool CNotificationManager::MarkNotificationDeleted(const CPXCNotification& notic
 bool CNotificationManager::Mark(const CPXCNotification& notice, const wxString& name, bool set)
 {
     MigrateEarlierMarks(notice);
-    Config().SetConfigValue(GROUP, GetNotificationKey(notice), name, set ? 1 : 0);
+    // Unsaved, the mark still holds until the program ends.
+    const bool saved = Config().SetConfigValue(GROUP, GetNotificationKey(notice), name, set ? 1 : 0);
     CPXCClient::GetEventManager()->FireNotificationUpdate(notice);
-    return true;
+    return saved;
 }
 
 void CNotificationManager::MigrateEarlierMarks(const CPXCNotification& notice)

@@ -16,8 +16,10 @@ using ClientPageInteropTest = CRealClientPageTest;
 TEST_F(ClientPageInteropTest, TheStatusAndTheHostDetailsShowTheRealClient)
 {
     CWidgetStatus* status = m_page->GetStatus();
-    EXPECT_TRUE(PumpUntil([&] { return status->GetConnectionText() == "Connected, BOINC 7.20.5, 1 task running"; },
-                          std::chrono::seconds(30)))
+    // The populated client holds a task that failed and one that was aborted.
+    EXPECT_TRUE(PumpUntil(
+        [&] { return status->GetConnectionText() == "Connected, BOINC 7.20.5, 1 task running, 2 tasks failed"; },
+        std::chrono::seconds(30)))
         << status->GetConnectionText().ToStdString();
     EXPECT_TRUE(PumpUntil([&] { return status->GetActivityText().StartsWith("Computing: "); }))
         << status->GetActivityText().ToStdString();

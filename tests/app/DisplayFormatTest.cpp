@@ -1,11 +1,15 @@
 #include "app/base/DisplayFormat.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/frame.h>
 #include <wx/log.h>
+#include <wx/panel.h>
 
+#include "app/base/FailureReport.h"
 #include "app/base/FormatContext.h"
 #include "app/base/Launchers.h"
 #include "library/client/App.h"
@@ -403,19 +407,19 @@ TEST_F(LauncherTest, GraphicsRunOnlyForThisComputerInTheSlotWithoutAShell)
     task.SetHostHandle(m_remoteHost);
     {
         CLogCapture log;
-        EXPECT_FALSE(ExecuteGraphicsApplication(task));
+        EXPECT_FALSE(ExecuteGraphicsApplication(task, nullptr));
         EXPECT_TRUE(log.Text.Contains("task_0")) << log.Text;
     }
 
     task.SetHostHandle(m_localHost);
-    ASSERT_TRUE(ExecuteGraphicsApplication(task));
+    ASSERT_TRUE(ExecuteGraphicsApplication(task, nullptr));
     EXPECT_EQ(m_slot + "\n", WaitForRecord());
     EXPECT_EQ(workingDirectory, wxGetCwd()) << "the program's own directory stays";
     EXPECT_FALSE(wxFileExists(m_slot + "/injected"));
     EXPECT_FALSE(wxFileExists(workingDirectory + "/injected"));
 
     task.SetGraphicsExecPath(Text(""));
-    EXPECT_FALSE(ExecuteGraphicsApplication(task));
+    EXPECT_FALSE(ExecuteGraphicsApplication(task, nullptr));
 }
 
 TEST_F(LauncherTest, TheConsoleGoesToAnRdpClientAsOneArgument)
@@ -427,11 +431,11 @@ TEST_F(LauncherTest, TheConsoleGoesToAnRdpClientAsOneArgument)
     {
         CLogCapture log;
         m_environment.SetVariable("PATH", m_bin);
-        EXPECT_FALSE(ExecuteRemoteDesktop(task));
+        EXPECT_FALSE(ExecuteRemoteDesktop(task, nullptr));
         EXPECT_TRUE(log.Text.Contains("freerdp2-x11")) << log.Text;
     }
     WriteRecorder(m_bin + "/xfreerdp");
-    ASSERT_TRUE(ExecuteRemoteDesktop(task));
+    ASSERT_TRUE(ExecuteRemoteDesktop(task, nullptr));
     EXPECT_TRUE(WaitForRecord().EndsWith("\narg:/v:-x 10.0.0.5:3390; rm -rf ~\n"));
 }
 
@@ -456,9 +460,53 @@ TEST_F(LauncherTest, ARemoteHostsLoopbackConsoleIsTheHost)
         CPXCTaskInstance task;
         task.SetHostHandle(c.host);
         task.SetRemoteDesktopAddress(Text(c.address));
-        ASSERT_TRUE(ExecuteRemoteDesktop(task)) << c.address;
+        ASSERT_TRUE(ExecuteRemoteDesktop(task, nullptr)) << c.address;
         EXPECT_TRUE(WaitForRecord().EndsWith(wxString("\narg:/v:") + c.expected + "\n")) << c.address;
     }
+}
+
+// A program that is missing or that fails is told in the window the user acted in, and logged.
+TEST_F(LauncherTest, AMissingOrFailingProgramIsToldWhereTheUserActed)
+{
+    wxFrame frame(nullptr, wxID_ANY, "launcher");
+    auto* button = new wxButton(new wxPanel(&frame), wxID_ANY, "open");
+    wxString shown;
+    frame.Bind(wxEVT_FAILURE_SHOW, [&](wxCommandEvent& event) { shown = event.GetString(); });
+    const auto writeFailing = [&](const wxString& name, int status)
+    {
+        wxFFile file(m_bin + "/" + name, "w");
+        file.Write(wxString::Format("#!/bin/sh\nexit %d\n", status));
+        file.Close();
+        wxFileName(m_bin + "/" + name).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+    };
+    CPXCTaskInstance task;
+    task.SetHostHandle(m_remoteHost);
+    task.SetName(Text("vm_task"));
+    task.SetRemoteDesktopAddress(Text("vm.example:3390"));
+    const wxString url = "https://example.org/graphics%20page";
+    m_environment.SetVariable("PATH", m_bin);
+
+    CLogCapture log;
+    EXPECT_FALSE(ExecuteRemoteDesktop(task, button));
+    EXPECT_TRUE(shown.Contains("Install the package freerdp2-x11")) << shown;
+    EXPECT_FALSE(OpenClientURL(url, button));
+    EXPECT_TRUE(shown.Contains("Install the package xdg-utils")) << shown;
+
+    writeFailing("xfreerdp", 3);
+    shown.clear();
+    ASSERT_TRUE(ExecuteRemoteDesktop(task, button)) << "started: its failure comes when it ends";
+    EXPECT_TRUE(PumpUntil([&] { return !shown.empty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(shown.StartsWith("The remote desktop client " + m_bin +
+                                 "/xfreerdp could not open the console at "
+                                 "vm.example:3390. It ended with status 3."))
+        << shown;
+
+    writeFailing("xdg-open", 4);
+    shown.clear();
+    ASSERT_TRUE(OpenClientURL(url, button));
+    EXPECT_TRUE(PumpUntil([&] { return !shown.empty(); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(shown.StartsWith("The web browser did not open " + url + ". xdg-open ended with status 4.")) << shown;
+    EXPECT_TRUE(log.Text.Contains(shown)) << log.Text;
 }
 
 TEST_F(LauncherTest, OnlyWebAddressesOpenInTheBrowser)
@@ -467,12 +515,12 @@ TEST_F(LauncherTest, OnlyWebAddressesOpenInTheBrowser)
     for (const char* url :
          {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/", "/usr/bin/xterm", "httpx://example.org/"})
     {
-        EXPECT_FALSE(OpenClientURL(url)) << url;
+        EXPECT_FALSE(OpenClientURL(url, nullptr)) << url;
         EXPECT_TRUE(log.Text.Contains(url)) << url;
     }
     EXPECT_FALSE(wxFileExists(m_record));
     WriteRecorder(m_bin + "/xdg-open");
-    EXPECT_TRUE(OpenClientURL("HTTPS://example.org/graphics?a=1&b=2"));
+    EXPECT_TRUE(OpenClientURL("HTTPS://example.org/graphics?a=1&b=2", nullptr));
     EXPECT_TRUE(WaitForRecord().Contains("arg:HTTPS://example.org/graphics?a=1&b=2\n"));
 }
 } // namespace

@@ -245,6 +245,30 @@ TEST_F(DlgConnectionTest, AWrongPortOrNoHostNameIsExplainedAndTheDialogStaysOpen
     EXPECT_TRUE(hosts.empty());
 }
 
+TEST_F(DlgConnectionTest, AConnectionThatCannotBeSavedIsToldInTheDialogAndNotMade)
+{
+    // A folder where the settings file was: not even root can replace it with the file.
+    const wxString settings = CConfigManager::GetSettingsFilePath();
+    wxRemoveFile(settings);
+    ASSERT_TRUE(wxMkdir(settings));
+    wxString message;
+    bool stillOpen = false;
+    ShowAndType("unsaved-host",
+                [&](CDlgConnection& dialog)
+                {
+                    CModalDialogHook answer(wxID_OK);
+                    TypeAndOk(dialog, "31416");
+                    message = answer.GetLastMessage();
+                    stillOpen = dialog.IsModal();
+                });
+    wxRmdir(settings);
+    EXPECT_TRUE(message.StartsWith("The connection to unsaved-host could not be saved in " + settings)) << message;
+    EXPECT_TRUE(stillOpen);
+    std::vector<PXCHOST> hosts;
+    CPXCClient::GetClientState()->EnumerateHosts(hosts);
+    EXPECT_TRUE(hosts.empty()) << "connected as if it had been saved";
+}
+
 TEST_F(DlgConnectionTest, CancelStoresAndConnectsNothing)
 {
     EXPECT_EQ(wxID_CANCEL, ShowAndType("cancelled-host",

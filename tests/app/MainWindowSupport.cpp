@@ -33,15 +33,21 @@ CInterface* WaitForMainWindow()
     return window;
 }
 
+bool IsHostTabLabel(const wxString& label, const wxString& hostName)
+{
+    // Marks stand before the name, parted from it by a space; two clients of one computer are told apart by their
+    // ports: "name:port".
+    const wxString name = label.AfterLast(' ');
+    return name == hostName || name.StartsWith(hostName + ":");
+}
+
 int HostTabImage(const CInterface& window, const wxString& hostName)
 {
     const wxNotebook* notebook = window.GetNotebook();
     for (size_t page = 0; page < notebook->GetPageCount(); ++page)
     {
         const auto* clientPage = dynamic_cast<const CClientPage*>(notebook->GetPage(page));
-        // Two clients of one computer are told apart by their ports: "name:port".
-        const wxString label = notebook->GetPageText(page);
-        if (clientPage && (label == hostName || label.StartsWith(hostName + ":")))
+        if (clientPage && IsHostTabLabel(notebook->GetPageText(page), hostName))
             return notebook->GetPageImage(page);
     }
     return -1;

@@ -7,6 +7,9 @@
 #include "app/Interface.h"
 #include "tests/app/PrivateEnvironment.h"
 
+// True for the tab of the host: its label, after the marks of what needs the user.
+bool IsHostTabLabel(const wxString& label, const wxString& hostName);
+
 // The running program's main window, or null.
 CInterface* FindMainWindow();
 // Waits until the main window has run its start-up work (the status page is its first tab).

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
 #include <wx/button.h>
 #include <wx/ffile.h>
 #include <wx/filefn.h>
@@ -190,6 +191,33 @@ TEST_F(NotificationsTest, ABurstOfNoticeEventsIsCountedOnceAfterIt)
     EXPECT_EQ(4, m_news->GetNewsCount());
 }
 
+TEST_F(NotificationsTest, UnreadNoticesMarkTheTabAndAMarkThatIsNotSavedIsTold)
+{
+    ASSERT_TRUE(WaitForCounts(2, 5));
+    auto* notebook = wxDynamicCast(m_page->GetParent(), wxBookCtrlBase);
+    ASSERT_NE(nullptr, notebook);
+    EXPECT_TRUE(PumpUntil(
+        [&] { return notebook->GetPageText(notebook->FindPage(m_page)).BeforeFirst(' ').Contains(wxS("\u2022")); }))
+        << notebook->GetPageText(notebook->FindPage(m_page));
+
+    // A folder where the settings file was: not even root can replace it with the file.
+    const wxString settings = CConfigManager::GetSettingsFilePath();
+    wxRemoveFile(settings);
+    ASSERT_TRUE(wxMkdir(settings));
+    CDlgNotifications dialog(m_page->GetHost());
+    wxListCtrl& inboxList = *dialog.GetInbox()->GetList();
+    Select(inboxList, FindRow(inboxList, "Maintenance tonight"));
+    {
+        CModalDialogHook told(wxID_OK);
+        ClickButton(*dialog.GetInbox()->GetMarkReadButton());
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The mark could not be saved in " + settings))
+            << told.GetLastMessage();
+    }
+    EXPECT_TRUE(PumpUntil([&] { return !IsBold(inboxList, FindRow(inboxList, "Maintenance tonight")); }))
+        << "the mark holds until the program ends";
+    wxRmdir(settings);
+}
+
 TEST_F(NotificationsTest, MarksMoveRowsBetweenTheInboxAndTheDeletedItems)
 {
     ASSERT_TRUE(WaitForCounts(2, 5));
@@ -359,10 +387,10 @@ TEST_F(NotificationsTest, TheViewerLoadsNothingTheNoticeNamesAndOpensOnlyWebLink
     {
         CModalDialogHook told(wxID_OK);
         view.OnLinkClicked(wxHtmlLinkInfo("file:///etc/passwd"));
-        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/passwd was not opened."))
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The address file:///etc/passwd was not opened:"))
             << told.GetLastMessage();
         viewer.GetLink()->SendEvent(); // the link control's own address
-        EXPECT_TRUE(told.GetLastMessage().StartsWith("The link file:///etc/hosts was not opened."));
+        EXPECT_TRUE(told.GetLastMessage().StartsWith("The address file:///etc/hosts was not opened:"));
         EXPECT_EQ(2, told.GetCount());
         PumpPending();
     }

@@ -9,6 +9,7 @@
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCTransfer.h"
+#include "tests/app/MainWindowSupport.h"
 #include "widgets/WidgetActiveTransfer.h"
 #include "widgets/WidgetActiveTransfers.h"
 
@@ -18,7 +19,7 @@ CClientPage* FindClientPage(const CInterface& window, const wxString& hostName)
     for (size_t page = 0; page < notebook->GetPageCount(); ++page)
     {
         auto* clientPage = dynamic_cast<CClientPage*>(notebook->GetPage(page));
-        if (clientPage && notebook->GetPageText(page) == hostName)
+        if (clientPage && IsHostTabLabel(notebook->GetPageText(page), hostName))
             return clientPage;
     }
     return nullptr;

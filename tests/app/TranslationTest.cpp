@@ -90,7 +90,8 @@ TEST_F(TranslationTest, MainWindowSpeaksTheUsersLanguage)
 
     CClientPage* page = nullptr;
     ASSERT_TRUE(PumpUntil([&] { return (page = FindClientPage(*m_window)) != nullptr; }));
-    EXPECT_EQ("Aktive Aufgaben", page->GetActiveTasks()->GetTitle());
+    // The simulated client's failed tasks are counted after the title once they arrive.
+    EXPECT_TRUE(page->GetActiveTasks()->GetTitle().StartsWith("Aktive Aufgaben")) << page->GetActiveTasks()->GetTitle();
     EXPECT_EQ("Aktive Übertragungen", page->GetActiveTransfers()->GetTitle());
     ASSERT_TRUE(PumpUntil([&] { return page->GetStatus()->GetConnectionText().StartsWith("Verbunden, BOINC "); },
                           std::chrono::seconds(15)))
