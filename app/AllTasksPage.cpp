@@ -172,29 +172,17 @@ void CAllTasksPage::OnInit(wxCommandEvent&)
 
 void CAllTasksPage::ScheduleReload()
 {
-    // A page behind another tab costs nothing until it comes to the front.
-    const auto* notebook = dynamic_cast<const wxBookCtrlBase*>(GetParent());
-    if (notebook && notebook->GetCurrentPage() != this)
-    {
-        m_stale = true;
-        return;
-    }
-    if (m_reloadPending)
-        return;
-    m_reloadPending = true;
-    CallAfter(&CAllTasksPage::Reload);
+    m_reload.Schedule();
 }
 
 void CAllTasksPage::RefreshIfStale()
 {
-    if (m_stale)
-        Reload();
+    m_reload.RefreshIfStale();
 }
 
 void CAllTasksPage::Reload()
 {
-    m_reloadPending = false;
-    m_stale = false;
+    m_reload.Reloading();
     const Marks marks = GetMarks();
     m_table.Load(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
     FillHostChoice();

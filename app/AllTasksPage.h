@@ -5,6 +5,7 @@
 #include <wx/listbase.h>
 #include <wx/panel.h>
 
+#include "app/FrontPageReload.h"
 #include "app/TaskTable.h"
 #include "app/base/LibrarySubscription.h"
 #include "library/events/PXCEvent.h"
@@ -89,8 +90,7 @@ private:
     wxListItemAttr m_failedAttr;
     wxListItemAttr m_atRiskAttr;
     std::vector<PXCHOST> m_hosts; // of the host choice, after its first entry
-    bool m_reloadPending = false;
-    bool m_stale = false; // events came while another tab was in front
+    CFrontPageReload m_reload{*this, [this] { Reload(); }};
     CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();

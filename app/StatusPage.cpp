@@ -215,29 +215,17 @@ void CStatusPage::HeardFrom(PXCHOST host)
 
 void CStatusPage::ScheduleReload()
 {
-    // A page behind another tab costs nothing until it comes to the front.
-    const auto* notebook = dynamic_cast<const wxBookCtrlBase*>(GetParent());
-    if (notebook && notebook->GetCurrentPage() != this)
-    {
-        m_stale = true;
-        return;
-    }
-    if (m_reloadPending)
-        return;
-    m_reloadPending = true;
-    CallAfter(&CStatusPage::Reload);
+    m_reload.Schedule();
 }
 
 void CStatusPage::RefreshIfStale()
 {
-    if (m_stale)
-        Reload();
+    m_reload.RefreshIfStale();
 }
 
 void CStatusPage::Reload()
 {
-    m_reloadPending = false;
-    m_stale = false;
+    m_reload.Reloading();
     // The rows move when they are read again; the marks follow their hosts.
     std::vector<std::pair<PXCHOST, wxString>> selected;
     for (long row : m_list->GetSelectedRows())

@@ -6,6 +6,7 @@
 #include <wx/listbase.h>
 #include <wx/panel.h>
 
+#include "app/FrontPageReload.h"
 #include "app/HostTable.h"
 #include "app/base/LibrarySubscription.h"
 #include "library/events/PXCEvent.h"
@@ -60,8 +61,7 @@ private:
     CHostTable m_table;
     wxListItemAttr m_failedAttr;
     std::map<PXCHOST, wxDateTime> m_lastContact;
-    bool m_reloadPending = false;
-    bool m_stale = false; // events came while another tab was in front
+    CFrontPageReload m_reload{*this, [this] { Reload(); }};
     CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();
