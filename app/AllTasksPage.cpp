@@ -11,6 +11,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/wrapsizer.h>
 
 #include "app/VirtualList.h"
 #include "app/base/DisplayFormat.h"
@@ -99,25 +100,26 @@ void CAllTasksPage::CreateControls()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
 
-    auto* filterSizer = new wxBoxSizer(wxHORIZONTAL);
+    // Rows that wrap: at the window's first-start width the filters and buttons did not fit on one line.
+    auto* filterSizer = new wxWrapSizer(wxHORIZONTAL);
     filterSizer->Add(new wxStaticText(this, wxID_STATIC, _("&Filter:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     m_filterText = new wxTextCtrl(this, ID_FILTERTEXT, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                   wxDefaultValidator, "filterText");
     m_filterText->SetHint(_("Host, project, application, task or state"));
-    filterSizer->Add(m_filterText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    filterSizer->Add(m_filterText, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxBOTTOM, 6);
     m_hostChoice = new wxChoice(this, ID_HOSTCHOICE, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                 wxDefaultValidator, "hostChoice");
-    filterSizer->Add(m_hostChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    filterSizer->Add(m_hostChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxBOTTOM, 6);
     m_projectChoice = new wxChoice(this, ID_PROJECTCHOICE, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                    wxDefaultValidator, "projectChoice");
-    filterSizer->Add(m_projectChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
+    filterSizer->Add(m_projectChoice, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT | wxBOTTOM, 6);
     m_stateChoice = new wxChoice(this, ID_STATECHOICE, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                  wxDefaultValidator, "stateChoice");
     m_stateChoice->Append(_("All states"));
     for (TaskGroup group : GROUPS)
         m_stateChoice->Append(FormatTaskGroup(group));
     m_stateChoice->SetSelection(0);
-    filterSizer->Add(m_stateChoice, 0, wxALIGN_CENTER_VERTICAL);
+    filterSizer->Add(m_stateChoice, 0, wxALIGN_CENTER_VERTICAL | wxBOTTOM, 6);
     sizer->Add(filterSizer, 0, wxEXPAND | wxALL, 6);
     FillHostChoice();
     FillProjectChoice();
@@ -143,7 +145,7 @@ void CAllTasksPage::CreateControls()
     m_list->ShowSortIndicator(m_table.GetSortColumn(), m_table.IsSortAscending());
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
-    auto* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
+    auto* buttonSizer = new wxWrapSizer(wxHORIZONTAL);
     m_suspend = new wxButton(this, ID_SUSPEND, _("&Suspend"));
     m_suspend->SetToolTip(_("Suspend the selected tasks"));
     m_resume = new wxButton(this, ID_RESUME, _("&Resume"));
@@ -153,10 +155,10 @@ void CAllTasksPage::CreateControls()
     m_details = new wxButton(this, ID_DETAILS, _("&Details..."));
     m_details->SetToolTip(_("Every detail of the selected task (Enter)"));
     for (wxButton* button : {m_suspend, m_resume, m_abort, m_details})
-        buttonSizer->Add(button, 0, wxRIGHT, 6);
+        buttonSizer->Add(button, 0, wxRIGHT | wxBOTTOM, 6);
     m_countLine = new wxStaticText(this, wxID_STATIC, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                    wxST_NO_AUTORESIZE, "countLine");
-    buttonSizer->Add(m_countLine, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, 12);
+    buttonSizer->Add(m_countLine, 1, wxALIGN_CENTER_VERTICAL | wxLEFT | wxBOTTOM, 6);
     sizer->Add(buttonSizer, 0, wxEXPAND | wxALL, 6);
 
     wxAcceleratorEntry keys[] = {{wxACCEL_CTRL, 'F', ID_FOCUSFILTER}};
