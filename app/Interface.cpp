@@ -41,7 +41,7 @@ constexpr int ID_FORGETCONNECTION = 6010;
 constexpr int ID_HISTORY = 6011;
 constexpr int ID_NEXTTAB = 6012;
 constexpr int ID_PREVIOUSTAB = 6013;
-constexpr int ID_FIRSTTAB = 6020; // to ID_FIRSTTAB + 8, Ctrl+1 to Ctrl+9
+constexpr int ID_FIRSTTAB = 6040; // to ID_FIRSTTAB + 8, Ctrl+1 to Ctrl+9; the Host menu has 6020 to 6032
 constexpr const char* GEOMETRY_GROUP = "Interface";
 
 wxDEFINE_EVENT(wxEVT_INTERFACE_INIT, wxCommandEvent);
