@@ -7,8 +7,6 @@
 //   S  the longest time the event loop took to come round to a queued event in that period.
 // Runs the program's own start-up on a private settings folder; needs a display (scripts/bench gives it Xvfb).
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -35,13 +33,6 @@ constexpr int TRANSFERS = 50;
 constexpr int ID_ACTIVETASKS = 6400;
 constexpr int ID_ACTIVETRANSFERS = 6600;
 constexpr auto FILL_LIMIT = std::chrono::seconds(120);
-
-double ThreadProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 class CGuiBench : public CProgramBench
 {

@@ -8,8 +8,6 @@
 //   R  the program's resident memory at the end.
 // Runs the program's own start-up on a private settings folder; needs a display (scripts/bench gives it Xvfb).
 
-#include <time.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -38,13 +36,6 @@ constexpr const char* PASSWORD = "overview-bench-password";
 constexpr int HOSTS = 100;
 constexpr int TASKS = 100;
 constexpr auto FILL_LIMIT = std::chrono::seconds(300);
-
-double ThreadProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 class COverviewBench : public CProgramBench
 {

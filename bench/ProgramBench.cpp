@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 #include <vector>
@@ -94,6 +95,13 @@ int RunProgram(int argc, char** argv, const char* name,
 double Milliseconds(BenchClock::duration duration)
 {
     return std::chrono::duration<double, std::milli>(duration).count();
+}
+
+double ThreadProcessorSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
 std::chrono::seconds MeasuredPeriod(const char* variable, int seconds)

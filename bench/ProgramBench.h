@@ -12,6 +12,9 @@ using BenchClock = std::chrono::steady_clock;
 
 double Milliseconds(BenchClock::duration duration);
 
+// Processor time the calling thread has used, in seconds.
+double ThreadProcessorSeconds();
+
 // The measured period: `variable` from the environment in seconds, else `seconds`.
 std::chrono::seconds MeasuredPeriod(const char* variable, int seconds);
 
