@@ -99,13 +99,12 @@ TEST_F(ClientStateTest, AddHostMatchesTheConnection)
 // A password nobody has tried yet never replaces that of a connection that works.
 TEST_F(ClientStateTest, AddHostLeavesAConnectedHostAlone)
 {
-    // Port 0: the background connect fails at once and leaves the host to the test.
+    // Port 0, connected on this thread: the connect fails at once, and no background connect is left to come.
     PXCHOST host = nullptr;
-    ASSERT_EQ(PXCERR_SUCCESS, Add("beta", 0, &host));
-    auto failed = [&] { return CClientState::FindHost(host)->GetConnectionState() == HOST_STATE_CONNECTIONFAILURE; };
-    for (int waited = 0; !failed() && waited < 10000; waited += 10)
-        wxMilliSleep(10);
-    ASSERT_TRUE(failed());
+    wxString secret = "secret";
+    EXPECT_NE(PXCERR_SUCCESS, State().AddHost("beta", secret, 0, true, &host));
+    ASSERT_NE(nullptr, host);
+    ASSERT_EQ(HOST_STATE_CONNECTIONFAILURE, CClientState::FindHost(host)->GetConnectionState());
     CClientState::FindHost(host)->SetConnectionState(HOST_STATE_CONNECTED, wxEVT_PXC_HOST_CONNECTED);
     // Every connect attempt wipes the password it used; the working connection's is put back.
     CClientState::FindHost(host)->SetConnectionParameters("beta", "secret", 0);
