@@ -5,7 +5,7 @@
 // G is the resident memory at the end less that once connected with the first messages merged; H the messages
 // the host holds then and R the messages that left it and wait for their deferred deletion. Both grow with the
 // rate: the host holds the limit and up to a second's messages more until the next collection pass, and what
-// leaves stays allocated for 10 s.
+// leaves keeps its object, without its texts, for 10 s.
 
 #include <chrono>
 #include <cstdio>

@@ -15,4 +15,16 @@ class CMessage : public CRecordObject<CPXCMessage, CMessageEvents>
 {
 public:
     using CRecordObject::CRecordObject;
+
+    // At full speed thousands of messages leave a second and wait 10 s for their deletion: a retired message
+    // keeps its handle usable but gives back its texts at once.
+    void Recycle() override
+    {
+        {
+            CObjectLocker lock(m_lock);
+            SetBody({});
+            SetProjectName({});
+        }
+        CRecordObject::Recycle();
+    }
 };

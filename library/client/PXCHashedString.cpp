@@ -32,7 +32,7 @@ CPXCHashedString& CPXCHashedString::operator=(CPXCHashedString&& other) noexcept
     if (this != &other)
     {
         if (other.m_text.empty())
-            m_text.clear();
+            wxString().swap(m_text); // gives the buffer back, as a moved-from string would
         else
         {
             m_text.swap(other.m_text);

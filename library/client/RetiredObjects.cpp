@@ -1,5 +1,7 @@
 #include "library/client/RetiredObjects.h"
 
+#include <malloc.h>
+
 #include "library/client/LibraryTiming.h"
 #include "library/client/Object.h"
 
@@ -7,6 +9,7 @@ namespace
 {
 wxCriticalSection g_lock; // guards g_retired
 std::vector<CObject*> g_retired;
+constexpr size_t kTrimAfter = 1000;
 } // namespace
 
 void CRetiredObjects::Retire(CObject* object)
@@ -33,6 +36,9 @@ void CRetiredObjects::Purge(const wxDateTime& now)
     }
     for (CObject* object : expired)
         CObject::Delete(object);
+    // Thousands of small objects freed among live ones leave whole pages free that the allocator keeps.
+    if (expired.size() >= kTrimAfter)
+        malloc_trim(0);
 }
 
 void CRetiredObjects::DeleteAll()
