@@ -53,6 +53,10 @@ bool CDlgConnection::Create(wxWindow* parent, const wxString& caption, const wxS
     CreateControls();
     GetSizer()->Fit(this);
     GetSizer()->SetSizeHints(this);
+    // The window manager shortens a title wider than the dialog; leave room for its bold font and buttons.
+    const int titled = GetTextExtent(title).GetWidth() * 6 / 5 + FromDIP(120);
+    if (GetSize().GetWidth() < titled)
+        SetSize(wxSize(titled, -1));
     TransferDataToWindow();
     Centre(wxBOTH);
     return true;
