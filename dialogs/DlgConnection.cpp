@@ -72,17 +72,18 @@ void CDlgConnection::CreateControls()
     m_noteText->Hide();
 
     auto* grid = new wxFlexGridSizer(3, 2, 5, 0);
-    topSizer->Add(grid, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 10);
+    grid->AddGrowableCol(1); // the name and password boxes take the dialog's width
+    topSizer->Add(grid, 0, wxEXPAND | wxALL, 10);
     const int cellFlags = wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL | wxALL;
 
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Host name:")), 0, cellFlags, 0);
     m_hostNameCtrl = new wxTextCtrl(this, ID_HOSTNAME, wxEmptyString, wxDefaultPosition, wxSize(150, -1), 0);
-    grid->Add(m_hostNameCtrl, 0, cellFlags, 0);
+    grid->Add(m_hostNameCtrl, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
 
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Password:")), 0, cellFlags, 0);
     m_passwordCtrl =
         new wxTextCtrl(this, ID_PASSWORD, wxEmptyString, wxDefaultPosition, wxSize(150, -1), wxTE_PASSWORD);
-    grid->Add(m_passwordCtrl, 0, cellFlags, 0);
+    grid->Add(m_passwordCtrl, 0, wxEXPAND | wxALIGN_CENTER_VERTICAL, 0);
 
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Port:")), 0, cellFlags, 0);
     m_portCtrl = new wxTextCtrl(this, ID_PORT, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0);
