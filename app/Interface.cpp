@@ -5,6 +5,7 @@
 #include <wx/choicdlg.h>
 #include <wx/imaglist.h>
 #include <wx/intl.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
@@ -388,6 +389,11 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
         if (index != wxNOT_FOUND)
             choice.SetSelection(index);
     }
+    // A list shorter than its scroll bars makes GTK complain on every opening.
+    for (wxWindow* child : choice.GetChildren())
+        if (auto* list = wxDynamicCast(child, wxListBox))
+            list->SetMinSize(wxSize(-1, FromDIP(120)));
+    choice.Fit();
     if (choice.ShowModal() != wxID_OK || choice.GetSelection() < 0)
         return;
     ForgetSavedConnection(saved[choice.GetSelection()]);
