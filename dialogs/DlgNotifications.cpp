@@ -33,6 +33,13 @@ CDlgNotifications::CDlgNotifications(PXCHOST host) : m_host(host)
     // Fitting gives the smallest size; the user's own place and size then win over it.
     LayoutDialog(0);
     SetClientSize(geometry.GetSize());
+    // The book sizes its pages only once shown: until then they are tiny, and GTK would allocate their lists
+    // less than the lists' scroll bars need.
+    for (wxWindow* page : {static_cast<wxWindow*>(m_inbox), static_cast<wxWindow*>(m_deletedItems)})
+    {
+        page->SetSize(page->GetBestSize());
+        page->Layout();
+    }
     Move(geometry.GetPosition());
     m_placement = std::make_unique<CPlacementKeeper>(*this, geometry.GetPosition());
 }
