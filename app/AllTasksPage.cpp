@@ -15,6 +15,8 @@
 
 #include "app/VirtualList.h"
 #include "app/base/DisplayFormat.h"
+#include "app/base/FailureBar.h"
+#include "app/base/FailureReport.h"
 #include "app/base/LibraryEventTable.h"
 #include "dialogs/DlgActiveTask.h"
 #include "library/client/ClientState.h"
@@ -23,6 +25,7 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCHost.h"
 #include "library/events/EventTypes.h"
+#include "library/events/PXCCommandEvent.h"
 #include "widgets/ControlRequest.h"
 
 namespace
@@ -49,7 +52,7 @@ std::vector<wxEventType> LibraryEvents()
     return {
         wxEVT_PXC_HOST_CONNECTED,      wxEVT_PXC_HOST_DISCONNECTED,   wxEVT_PXC_HOST_UPDATE,
         wxEVT_PXC_HOSTSTATUS_UPDATE,   wxEVT_PXC_PROJECT_UPDATE,      wxEVT_PXC_TASKINSTANCE_ADD,
-        wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE,
+        wxEVT_PXC_TASKINSTANCE_UPDATE, wxEVT_PXC_TASKINSTANCE_DELETE, wxEVT_PXC_COMMAND_DONE,
     };
 }
 
@@ -84,6 +87,11 @@ wxBEGIN_EVENT_TABLE(CAllTasksPage, wxPanel)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_ADD, CAllTasksPage::OnTaskInstanceEvent)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CAllTasksPage::OnTaskInstanceEvent)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_DELETE, CAllTasksPage::OnTaskInstanceEvent)
+    // Failures of what the user asked here
+    EVT_PXC_COMMAND(wxEVT_PXC_COMMAND_DONE, CAllTasksPage::OnCommandDone)
+    EVT_COMMAND(wxID_ANY, wxEVT_FAILURE_SHOW, CAllTasksPage::OnFailureShow)
+    EVT_BUTTON(wxID_CLOSE, CAllTasksPage::OnFailureClose)
+    EVT_SIZE(CAllTasksPage::OnSize)
 wxEND_EVENT_TABLE()
 
 CAllTasksPage::CAllTasksPage(wxWindow* parent)
@@ -99,6 +107,8 @@ void CAllTasksPage::CreateControls()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
+    m_failureBar = new CFailureBar(this);
+    sizer->Add(m_failureBar, 0, wxEXPAND);
 
     // Rows that wrap: at the window's first-start width the filters and buttons did not fit on one line.
     auto* filterSizer = new wxWrapSizer(wxHORIZONTAL);
@@ -315,7 +325,8 @@ wxListItemAttr* CAllTasksPage::RowAttr(long row)
 void CAllTasksPage::SuspendSelected(bool suspend)
 {
     for (const CTaskRow* row : GetSelectedRows())
-        SendControlRequest(this, CPXCCommand::SuspendTaskInstance(row->host, row->taskInstance, suspend),
+        SendControlRequest(this,
+                           CPXCCommand::SuspendTaskInstance(row->host, row->taskInstance, suspend).SetSender(this),
                            wxString::Format(suspend ? "suspend task %s" : "resume task %s", row->name));
 }
 
@@ -336,7 +347,7 @@ void CAllTasksPage::AbortSelected()
     if (wxMessageBox(question, _("Paxmere-Kestrin"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return;
     for (const CTaskRow& row : rows)
-        SendControlRequest(this, CPXCCommand::AbortTaskInstance(row.host, row.taskInstance),
+        SendControlRequest(this, CPXCCommand::AbortTaskInstance(row.host, row.taskInstance).SetSender(this),
                            wxString::Format("abort task %s", row.name));
 }
 
@@ -433,4 +444,30 @@ void CAllTasksPage::OnProjectEvent(CPXCProjectEvent&)
 void CAllTasksPage::OnTaskInstanceEvent(CPXCTaskInstanceEvent&)
 {
     ScheduleReload();
+}
+
+void CAllTasksPage::OnCommandDone(CPXCCommandEvent& event)
+{
+    // The library has logged it; the host's page leaves it to the window that sent it.
+    if (event.GetSender() == this && event.GetResult() != PXCERR_SUCCESS)
+        ShowFailure(this, DescribeCommandFailure(event));
+}
+
+void CAllTasksPage::OnFailureShow(wxCommandEvent& event)
+{
+    m_failureBar->ShowFailure(event.GetString());
+    Layout();
+}
+
+void CAllTasksPage::OnFailureClose(wxCommandEvent&)
+{
+    m_failureBar->Dismiss();
+    Layout();
+}
+
+void CAllTasksPage::OnSize(wxSizeEvent& event)
+{
+    if (m_failureBar->IsShown())
+        m_failureBar->FollowWidth();
+    event.Skip();
 }

@@ -10,6 +10,8 @@
 #include "app/base/LibrarySubscription.h"
 #include "library/events/PXCEvent.h"
 
+class CFailureBar;
+class CPXCCommandEvent;
 class CVirtualList;
 class wxButton;
 class wxChoice;
@@ -30,6 +32,7 @@ public:
     wxChoice* GetProjectChoice() const { return m_projectChoice; }
     wxChoice* GetStateChoice() const { return m_stateChoice; }
     wxStaticText* GetCountLine() const { return m_countLine; }
+    CFailureBar* GetFailureBar() const { return m_failureBar; }
 
     // The tasks the user selected, the actions act on.
     std::vector<const CTaskRow*> GetSelectedRows() const;
@@ -75,8 +78,13 @@ private:
     void OnHostStatusEvent(CPXCHostStatusEvent& event);
     void OnProjectEvent(CPXCProjectEvent& event);
     void OnTaskInstanceEvent(CPXCTaskInstanceEvent& event);
+    void OnCommandDone(CPXCCommandEvent& event);
+    void OnFailureShow(wxCommandEvent& event);
+    void OnFailureClose(wxCommandEvent& event);
+    void OnSize(wxSizeEvent& event);
 
     CTaskTable m_table;
+    CFailureBar* m_failureBar = nullptr;
     CVirtualList* m_list = nullptr;
     wxTextCtrl* m_filterText = nullptr;
     wxChoice* m_hostChoice = nullptr;

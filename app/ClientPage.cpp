@@ -4,14 +4,13 @@
 #include <initializer_list>
 
 #include <wx/bookctrl.h>
-#include <wx/infobar.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
-#include <wx/textwrapper.h>
 
 #include "app/base/DisplayFormat.h"
+#include "app/base/FailureBar.h"
 #include "app/base/FailureReport.h"
 #include "app/base/LibraryEventTable.h"
 #include "library/client/ClientState.h"
@@ -34,27 +33,6 @@ namespace
 {
 constexpr int ID_CLIENTPAGE = 6200;
 constexpr int SCROLL_STEP = 25;
-// What the info bar's close button and margins take of the page's width.
-constexpr int INFOBAR_FRAME_WIDTH = 120;
-
-// Breaks a text into lines no wider than the width in the window's font.
-class CLineBreaker : public wxTextWrapper
-{
-public:
-    wxString Break(wxWindow* window, const wxString& text, int width)
-    {
-        m_text.clear();
-        Wrap(window, text, width);
-        return m_text;
-    }
-
-protected:
-    void OnOutputLine(const wxString& line) override { m_text += line; }
-    void OnNewLine() override { m_text += '\n'; }
-
-private:
-    wxString m_text;
-};
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CClientPage, wxScrolledWindow)
@@ -97,7 +75,7 @@ void CClientPage::CreateControls()
     SetAutoLayout(false);
 
     sizer->Add(2, 2);
-    m_infoBar = new wxInfoBar(this);
+    m_infoBar = new CFailureBar(this);
     sizer->Add(m_infoBar, 0, wxEXPAND | wxLEFT | wxRIGHT, 3);
     m_connectionLine = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_connectionLine->SetFont(m_connectionLine->GetFont().Bold());
@@ -199,7 +177,7 @@ void CClientPage::OnLayoutChanged(wxCommandEvent&)
 void CClientPage::OnSize(wxSizeEvent&)
 {
     if (m_infoBar->IsShown())
-        WrapInfoBar();
+        m_infoBar->FollowWidth();
     FitWidgets();
 }
 
@@ -213,23 +191,15 @@ void CClientPage::FitWidgets()
 
 void CClientPage::OnFailureShow(wxCommandEvent& event)
 {
-    m_infoBarMessage = event.GetString();
-    m_infoBarWidth = 0;
-    WrapInfoBar();
+    m_infoBar->ShowFailure(event.GetString());
     FitWidgets();
     // The bar stands at the top: wherever the user clicked, the page shows it.
     Scroll(0, 0);
 }
 
-void CClientPage::WrapInfoBar()
+const wxString& CClientPage::GetInfoBarMessage() const
 {
-    // The bar does not wrap its text: broken here to the page's width, it grows to show all of it.
-    const int width = std::max(GetClientSize().GetWidth() - INFOBAR_FRAME_WIDTH, 100);
-    if (width == m_infoBarWidth)
-        return;
-    m_infoBarWidth = width;
-    m_infoBar->ShowMessage(CLineBreaker().Break(m_infoBar, m_infoBarMessage, width), wxICON_WARNING);
-    m_infoBar->InvalidateBestSize(); // as tall as the new lines, not the old ones
+    return m_infoBar->GetFailure();
 }
 
 void CClientPage::OnInfoBarClose(wxCommandEvent&)

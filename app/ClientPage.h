@@ -5,11 +5,11 @@
 #include <wx/timer.h>
 
 #include "app/base/LibrarySubscription.h"
+#include "app/base/FailureBar.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 
 class CPXCCommandEvent;
-class wxInfoBar;
 class wxStaticText;
 class CWidgetActiveTasks;
 class CWidgetActiveTransfers;
@@ -54,9 +54,9 @@ public:
     bool WasConnected() const { return m_wasConnected; }
     // The line above the widgets; hidden while the host is connected.
     wxStaticText* GetConnectionLine() const { return m_connectionLine; }
-    wxInfoBar* GetInfoBar() const { return m_infoBar; }
+    CFailureBar* GetInfoBar() const { return m_infoBar; }
     // The last failure the info bar showed (the native bar does not give its text back).
-    const wxString& GetInfoBarMessage() const { return m_infoBarMessage; }
+    const wxString& GetInfoBarMessage() const;
     const CHostAttention& GetAttention() const { return m_attention; }
     // The tab's label with the marks of what needs the user in front.
     static wxString MarkTabLabel(const wxString& label, const CHostAttention& attention);
@@ -80,7 +80,6 @@ private:
     void EnableWidgets(bool enable);
     void OnFailureShow(wxCommandEvent& event);
     void OnInfoBarClose(wxCommandEvent& event);
-    void WrapInfoBar();
     void OnCommandDone(CPXCCommandEvent& event);
     void OnTaskInstanceChanged(CPXCTaskInstanceEvent& event);
     void OnAttentionChanged(wxCommandEvent& event);
@@ -91,9 +90,7 @@ private:
     bool m_wasConnected = false;
     wxDateTime m_lastSeen; // invalid until the host was connected and lost
     wxTimer m_retryClock{this};
-    wxInfoBar* m_infoBar = nullptr;
-    wxString m_infoBarMessage;
-    int m_infoBarWidth = 0; // the width its message was broken to
+    CFailureBar* m_infoBar = nullptr;
     wxStaticText* m_connectionLine = nullptr;
     CWidgetActiveTasks* m_activeTasks = nullptr;
     CWidgetActiveTransfers* m_activeTransfers = nullptr;

@@ -138,6 +138,8 @@ wxString DescribeCommandFailure(const CPXCCommandEvent& answer)
 
 bool IsPageCommand(const CPXCCommandEvent& answer)
 {
+    if (answer.GetSender() != nullptr)
+        return false;
     switch (answer.GetCommandKind())
     {
     case CPXCCommand::ATTACH_PROJECT:

@@ -17,6 +17,6 @@ void ReportFailure(wxWindow* where, const wxString& message);
 void ShowFailure(wxWindow* where, const wxString& message);
 // What failed, why, and what to do, for a command the core client did not carry out.
 wxString DescribeCommandFailure(const CPXCCommandEvent& answer);
-// True for the commands that a host page's buttons send; the add-project dialog shows how its own ended, and
-// the page's background requests are no user's action.
+// True for the commands that a host page's buttons send; the add-project dialog shows how its own ended, a
+// window that named itself the sender shows its own, and the page's background requests are no user's action.
 bool IsPageCommand(const CPXCCommandEvent& answer);

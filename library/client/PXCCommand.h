@@ -60,6 +60,14 @@ public:
     static CPXCCommand ListProjects(PXCHOST host);
     static CPXCCommand RefreshHostStatus(PXCHOST host);
 
+    // Who posted the command, so that the answer finds its way back; compared, never dereferenced.
+    CPXCCommand& SetSender(const void* sender)
+    {
+        m_sender = sender;
+        return *this;
+    }
+    const void* GetSender() const { return m_sender; }
+
     Kind GetKind() const { return m_kind; }
     PXCHOST GetHost() const { return m_host; }
     // The task instance, transfer or project the command names; null for the host's own commands.
@@ -84,4 +92,5 @@ private:
     wxString m_masterURL;   // of the project to attach
     wxString m_accountKey;  // likewise
     wxString m_projectName; // likewise; may be empty
+    const void* m_sender = nullptr;
 };

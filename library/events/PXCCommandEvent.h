@@ -13,7 +13,8 @@ class CPXCCommandEvent : public wxEvent
 public:
     CPXCCommandEvent(wxEventType type, const CPXCCommand& command, const wxString& what)
         : wxEvent(wxID_ANY, type), m_host(command.GetHost()), m_kind(command.GetKind()),
-          m_subject(command.GetSubject()), m_masterURL(command.GetMasterURL()), m_what(what)
+          m_subject(command.GetSubject()), m_sender(command.GetSender()), m_masterURL(command.GetMasterURL()),
+          m_what(what)
     {
     }
 
@@ -23,6 +24,8 @@ public:
     CPXCCommand::Kind GetCommandKind() const { return m_kind; }
     // The task instance, transfer or project the command named; null for the host's own commands.
     const void* GetSubject() const { return m_subject; }
+    // Who posted the command (CPXCCommand::SetSender); null when no one said.
+    const void* GetSender() const { return m_sender; }
     // The project an attach named.
     const wxString& GetMasterURL() const { return m_masterURL; }
     // The request as the window named it when it posted the command ("suspend task wu_a_0").
@@ -45,6 +48,7 @@ private:
     PXCHOST m_host;
     CPXCCommand::Kind m_kind;
     const void* m_subject;
+    const void* m_sender;
     wxString m_masterURL;
     wxString m_what;
     PXCERRCODE m_result = PXCERR_SUCCESS;

@@ -7,6 +7,11 @@
 
 #include "app/Interface.h"
 #include "app/VirtualList.h"
+#include "app/base/FailureBar.h"
+#include "library/client/ClientState.h"
+#include "library/client/PXCClient.h"
+#include "library/client/PXCTaskInstance.h"
+#include "tests/app/AnotherManager.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
 #include "tests/app/RealClientPageTest.h"
@@ -87,5 +92,26 @@ TEST_F(AllTasksInteropTest, ListsTheClientsTasksAndResumesOneSuspendedBeforeItSt
     m_page->GetList()->SelectRows({row}, row);
     m_page->SuspendSelected(false);
     EXPECT_NE(nullptr, WaitForRow(Layout::kReadyTask, TaskGroup::Waiting)) << "resumed, it waits to run again";
+}
+
+// A request the client refuses shows in this view, where the user asked, and not on the host's page.
+TEST_F(AllTasksInteropTest, ARefusedRequestShowsInTheViewWithTheClientsReason)
+{
+    const CTaskRow* ready = WaitForRow(Layout::kReadyTask, TaskGroup::Waiting);
+    ASSERT_NE(nullptr, ready);
+    CPXCTaskInstance task;
+    ASSERT_EQ(PXCERR_SUCCESS, CPXCClient::GetClientState()->GetTaskInstance(ready->taskInstance, &task));
+    ASSERT_EQ(PXCERR_SUCCESS, DetachProjectElsewhere(task.GetProjectHandle()));
+    // The row still stands until the next synchronization: the user acts on what the view showed.
+    const long row = RowOf(Layout::kReadyTask);
+    ASSERT_GE(row, 0);
+    m_page->GetList()->SelectRows({row}, row);
+    m_page->SuspendSelected(true);
+
+    CFailureBar* bar = m_page->GetFailureBar();
+    ASSERT_TRUE(PumpUntil([&] { return bar->IsShown(); }, 30s));
+    EXPECT_TRUE(bar->GetFailure().StartsWith(wxString::Format("Could not suspend task %s.", Layout::kReadyTask)))
+        << bar->GetFailure();
+    EXPECT_FALSE(CRealClientPageTest::m_page->GetInfoBar()->IsShown()) << "the host's page leaves it to the view";
 }
 } // namespace
