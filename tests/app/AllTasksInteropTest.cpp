@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
 
+#include "app/ClientPage.h"
 #include "app/Interface.h"
 #include "app/VirtualList.h"
 #include "app/base/FailureBar.h"
