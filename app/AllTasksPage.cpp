@@ -14,6 +14,7 @@
 #include <wx/wrapsizer.h>
 
 #include "app/VirtualList.h"
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/LibraryEventTable.h"
 #include "dialogs/DlgActiveTask.h"
@@ -23,7 +24,6 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCHost.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 
 namespace
 {

@@ -4,6 +4,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/ProjectStatus.h"
@@ -15,7 +16,6 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCProject.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetStaticText.h"
 
