@@ -11,6 +11,7 @@
 #include "app/base/Relabel.h"
 #include "app/base/SkinManager.h"
 #include "dialogs/DlgProjectDetails.h"
+#include "dialogs/ProjectActions.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCCommand.h"
@@ -28,6 +29,10 @@ enum
     ID_RESUME = 7102,
     ID_SUSPEND = 7103,
     ID_VIEWDETAILS = 7104,
+    ID_NONEWTASKS = 7105,
+    ID_ALLOWNEWTASKS = 7106,
+    ID_RESET = 7107,
+    ID_DETACH = 7108,
 };
 
 wxDEFINE_EVENT(wxEVT_WIDGETPROJECT_INIT, wxCommandEvent);
@@ -53,6 +58,10 @@ wxBEGIN_EVENT_TABLE(CWidgetProject, CWidgetBase)
     EVT_BUTTON(ID_UPDATE, CWidgetProject::OnUpdate)
     EVT_BUTTON(ID_RESUME, CWidgetProject::OnResume)
     EVT_BUTTON(ID_SUSPEND, CWidgetProject::OnSuspend)
+    EVT_BUTTON(ID_NONEWTASKS, CWidgetProject::OnNoNewTasks)
+    EVT_BUTTON(ID_ALLOWNEWTASKS, CWidgetProject::OnAllowNewTasks)
+    EVT_BUTTON(ID_RESET, CWidgetProject::OnReset)
+    EVT_BUTTON(ID_DETACH, CWidgetProject::OnDetach)
     EVT_BUTTON(ID_VIEWDETAILS, CWidgetProject::OnViewDetails)
     // Library
     EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_UPDATE, CWidgetProject::OnProjectUpdate)
@@ -94,6 +103,11 @@ bool CWidgetProject::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
     m_updateButton = add(ID_UPDATE, skin->ButtonUpdate, _("Update"), 2);
     m_resumeButton = add(ID_RESUME, skin->ButtonResume, _("Resume"), 2);
     m_suspendButton = add(ID_SUSPEND, skin->ButtonSuspend, _("Suspend"), 2);
+    m_noNewTasksButton = add(ID_NONEWTASKS, skin->ButtonNoNewTasks, _("No new tasks (new tasks are allowed now)"), 2);
+    m_allowNewTasksButton =
+        add(ID_ALLOWNEWTASKS, skin->ButtonAllowNewTasks, _("Allow new tasks (the project gets none now)"), 2);
+    m_resetButton = add(ID_RESET, skin->ButtonResetProject, _("Reset..."), 2);
+    m_detachButton = add(ID_DETACH, skin->ButtonDetachProject, _("Detach..."), 2);
     m_detailsButton = add(ID_VIEWDETAILS, skin->ButtonViewDetails, _("View Details"), 0);
     return true;
 }
@@ -134,11 +148,16 @@ void CWidgetProject::ApplyTitleRule(const CPXCProject& project)
 
 void CWidgetProject::ApplyButtonRule(const CPXCProject& project)
 {
+    // Of each pair the one that changes what the project does now is shown.
     const bool suspended = project.IsSuspendedViaGUI();
-    if (suspended == m_resumeButton->IsShown() && suspended != m_suspendButton->IsShown())
+    const bool noNewTasks = project.IsDontRequestMoreWork();
+    if (suspended == m_resumeButton->IsShown() && suspended != m_suspendButton->IsShown() &&
+        noNewTasks == m_allowNewTasksButton->IsShown() && noNewTasks != m_noNewTasksButton->IsShown())
         return;
     m_resumeButton->Show(suspended);
     m_suspendButton->Show(!suspended);
+    m_allowNewTasksButton->Show(noNewTasks);
+    m_noNewTasksButton->Show(!noNewTasks);
     RefreshButtonBar();
 }
 
@@ -185,6 +204,28 @@ void CWidgetProject::OnSuspend(wxCommandEvent&)
 {
     SendProjectRequest("suspend project %s", [](PXCHOST host, PXCPROJECT project)
                        { return CPXCCommand::SuspendProject(host, project, true); });
+}
+
+void CWidgetProject::OnNoNewTasks(wxCommandEvent&)
+{
+    RunProjectAction(this, m_host, m_project, ProjectAction::NoNewTasks);
+}
+
+void CWidgetProject::OnAllowNewTasks(wxCommandEvent&)
+{
+    RunProjectAction(this, m_host, m_project, ProjectAction::AllowNewTasks);
+}
+
+void CWidgetProject::OnReset(wxCommandEvent&)
+{
+    CCardRetirement::CModalScope scope(m_retirement);
+    RunProjectAction(this, m_host, m_project, ProjectAction::Reset);
+}
+
+void CWidgetProject::OnDetach(wxCommandEvent&)
+{
+    CCardRetirement::CModalScope scope(m_retirement);
+    RunProjectAction(this, m_host, m_project, ProjectAction::Detach);
 }
 
 void CWidgetProject::OnViewDetails(wxCommandEvent&)

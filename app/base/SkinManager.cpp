@@ -6,6 +6,10 @@
 #include "resources/ApplicationIcon.h"
 #include "resources/ButtonAbort.xpm"
 #include "resources/ButtonAddProject.xpm"
+#include "resources/ButtonAllowNewTasks.xpm"
+#include "resources/ButtonDetachProject.xpm"
+#include "resources/ButtonNoNewTasks.xpm"
+#include "resources/ButtonResetProject.xpm"
 #include "resources/ButtonResume.xpm"
 #include "resources/ButtonShowGraphics.xpm"
 #include "resources/ButtonShowVMConsole.xpm"
@@ -57,4 +61,8 @@ CSkinManager::CSkinManager()
     ButtonShowGraphics = wxImage(ButtonShowGraphics_xpm);
     ButtonShowWebGraphics = wxImage(ButtonShowWebGraphics_xpm);
     ButtonShowVMConsole = wxImage(ButtonShowVMConsole_xpm);
+    ButtonDetachProject = wxImage(ButtonDetachProject_xpm);
+    ButtonResetProject = wxImage(ButtonResetProject_xpm);
+    ButtonNoNewTasks = wxImage(ButtonNoNewTasks_xpm);
+    ButtonAllowNewTasks = wxImage(ButtonAllowNewTasks_xpm);
 }

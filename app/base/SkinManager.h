@@ -30,4 +30,8 @@ public:
     wxImage ButtonShowGraphics;
     wxImage ButtonShowWebGraphics;
     wxImage ButtonShowVMConsole;
+    wxImage ButtonDetachProject;
+    wxImage ButtonResetProject;
+    wxImage ButtonNoNewTasks;
+    wxImage ButtonAllowNewTasks;
 };

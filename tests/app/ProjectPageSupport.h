@@ -26,5 +26,9 @@ enum class ProjectButtonId
     Resume = 7102,
     Suspend = 7103,
     ViewDetails = 7104,
+    NoNewTasks = 7105,
+    AllowNewTasks = 7106,
+    Reset = 7107,
+    Detach = 7108,
 };
 wxWindow* ProjectCardButton(const CWidgetProject& card, ProjectButtonId id);
