@@ -407,19 +407,28 @@ TEST_F(ProjectsTest, AddProjectAttachesTheHostAndTheNewProjectGetsItsCard)
     const wxString url = wxString::FromUTF8(entry.url);
     ASSERT_EQ(nullptr, FindProjectCard(*m_list, [&](const CPXCProject& p) { return p.GetMasterURL() == url; }));
 
-    wxString dialogTitle;
-    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
-        [&](wxDialog& dialog)
-        {
-            dialogTitle = dialog.GetTitle();
-            auto& addProject = static_cast<CDlgAddProject&>(dialog);
-            addProject.GetURLCtrl()->SetValue(url);
-            addProject.GetAccountKeyCtrl()->SetValue("0123456789abcdef0123456789abcdef");
-            ClickButton(*dialog.FindWindow(wxID_OK));
-            PumpUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(20));
-        }));
     ClickButton(*m_list->FindWindow(int(ProjectButtonId::AddProject)));
-    EXPECT_EQ(1, hook.GetCount()) << dialogTitle;
+    CDlgAddProject* addProject = m_list->GetAddProjectDialog();
+    ASSERT_NE(nullptr, addProject);
+    EXPECT_TRUE(addProject->IsShown());
+    EXPECT_FALSE(addProject->IsModal());
+    // A second click brings the open dialog forward rather than opening another.
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::AddProject)));
+    EXPECT_EQ(addProject, m_list->GetAddProjectDialog());
+
+    addProject->GetURLCtrl()->SetValue(url);
+    addProject->GetAccountKeyCtrl()->SetValue("0123456789abcdef0123456789abcdef");
+    ClickButton(*addProject->FindWindow(wxID_OK));
+    // While the core client attaches, only the attach's own controls wait: the rest of the page works.
+    EXPECT_TRUE(addProject->IsAttaching());
+    EXPECT_FALSE(addProject->GetURLCtrl()->IsEnabled());
+    CWidgetProject* other = m_list->GetProjectWidgets().front();
+    EXPECT_TRUE(other->IsEnabled());
+    const int updates = m_sim->GetRequestCount(0, "project_update");
+    ClickButton(*ProjectCardButton(*other, ProjectButtonId::Update));
+    EXPECT_TRUE(PumpUntil([&] { return m_sim->GetRequestCount(0, "project_update") == updates + 1; }));
+    // Attached, the dialog closes itself.
+    EXPECT_TRUE(PumpUntil([&] { return m_list->GetAddProjectDialog() == nullptr; }, std::chrono::seconds(20)));
     EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_attach"));
     EXPECT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }))
         << ::testing::PrintToString(ProjectCardTitles(*m_list));
