@@ -6,6 +6,7 @@
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -27,6 +28,7 @@ constexpr int ID_HTMLWINDOW = 6101;
 constexpr int ID_HOSTLIST = 6102;
 constexpr int ID_OPEN = 6103;
 constexpr int ID_FORGET = 6104;
+constexpr int ID_RECONNECT = 6105;
 constexpr long LINK_NEW_CONNECTION = 1;
 
 wxDEFINE_EVENT(wxEVT_STATUSPAGE_FILL, wxCommandEvent);
@@ -67,6 +69,8 @@ wxBEGIN_EVENT_TABLE(CStatusPage, wxPanel)
     EVT_LIST_KEY_DOWN(ID_HOSTLIST, CStatusPage::OnListKey)
     EVT_BUTTON(ID_OPEN, CStatusPage::OnOpen)
     EVT_BUTTON(ID_FORGET, CStatusPage::OnForget)
+    EVT_BUTTON(ID_RECONNECT, CStatusPage::OnReconnect)
+    EVT_UPDATE_UI(ID_RECONNECT, CStatusPage::OnUpdateReconnect)
     // Library events, each only asking for one reload of the burst
     EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CStatusPage::OnHostEvent)
     EVT_PXC_HOST(wxEVT_PXC_HOST_UPDATE, CStatusPage::OnHostEvent)
@@ -138,7 +142,11 @@ void CStatusPage::CreateControls()
     m_open->SetToolTip(_("Show the selected host's tab (Enter)"));
     m_forget = new wxButton(this, ID_FORGET, _("&Forget..."));
     m_forget->SetToolTip(_("Forget the saved connections of the selected hosts (Delete)"));
+    m_reconnect = new wxButton(this, ID_RECONNECT, _("&Reconnect Now"));
+    m_reconnect->SetToolTip(
+        _("Connect to the selected hosts that wait for a retry or are disconnected again at once (Ctrl+R)"));
     buttons->Add(m_open, 0, wxRIGHT, 6);
+    buttons->Add(m_reconnect, 0, wxRIGHT, 6);
     buttons->Add(m_forget, 0);
     sizer->Add(buttons, 0, wxALL, 6);
 }
@@ -205,6 +213,29 @@ void CStatusPage::ForgetSelectedHosts()
     for (const wxString& name : names)
         window->ForgetSavedConnection(name);
     Reload();
+}
+
+bool CStatusPage::CanReconnectSelectedHosts() const
+{
+    for (long row : m_list->GetSelectedRows())
+    {
+        if (m_table.GetRow(static_cast<size_t>(row)).CanReconnectNow())
+            return true;
+    }
+    return false;
+}
+
+void CStatusPage::ReconnectSelectedHosts()
+{
+    CClientState* state = CPXCClient::GetClientState();
+    for (long row : m_list->GetSelectedRows())
+    {
+        const CHostRow& host = m_table.GetRow(static_cast<size_t>(row));
+        if (!host.CanReconnectNow())
+            continue;
+        wxLogMessage("Connecting to %s again at the user's request.", state->GetConnectionName(host.host));
+        state->ReconnectNow(host.host);
+    }
 }
 
 void CStatusPage::HeardFrom(PXCHOST host)
@@ -281,6 +312,16 @@ void CStatusPage::OnOpen(wxCommandEvent&)
 void CStatusPage::OnForget(wxCommandEvent&)
 {
     ForgetSelectedHosts();
+}
+
+void CStatusPage::OnReconnect(wxCommandEvent&)
+{
+    ReconnectSelectedHosts();
+}
+
+void CStatusPage::OnUpdateReconnect(wxUpdateUIEvent& event)
+{
+    event.Enable(CanReconnectSelectedHosts());
 }
 
 void CStatusPage::OnHostEvent(CPXCHostEvent& event)
