@@ -10,6 +10,7 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
 #include "app/Interface.h"
 #include "app/VirtualList.h"
@@ -137,7 +138,8 @@ void CStatusPage::CreateControls()
     m_list->ShowSortIndicator(m_table.GetSortColumn(), m_table.IsSortAscending());
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // Wrapped onto a second row when the window is narrow.
+    auto* buttons = new wxWrapSizer(wxHORIZONTAL);
     m_open = new wxButton(this, ID_OPEN, _("&Open"));
     m_open->SetToolTip(_("Show the selected host's tab (Enter)"));
     m_forget = new wxButton(this, ID_FORGET, _("&Forget..."));
@@ -145,10 +147,10 @@ void CStatusPage::CreateControls()
     m_reconnect = new wxButton(this, ID_RECONNECT, _("&Reconnect Now"));
     m_reconnect->SetToolTip(
         _("Connect to the selected hosts that wait for a retry or are disconnected again at once (Ctrl+R)"));
-    buttons->Add(m_open, 0, wxRIGHT, 6);
-    buttons->Add(m_reconnect, 0, wxRIGHT, 6);
-    buttons->Add(m_forget, 0);
-    sizer->Add(buttons, 0, wxALL, 6);
+    buttons->Add(m_open, 0, wxRIGHT | wxBOTTOM, 6);
+    buttons->Add(m_reconnect, 0, wxRIGHT | wxBOTTOM, 6);
+    buttons->Add(m_forget, 0, wxBOTTOM, 6);
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 }
 
 void CStatusPage::OnFill(wxCommandEvent&)
