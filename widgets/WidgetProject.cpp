@@ -1,6 +1,7 @@
 #include "widgets/WidgetProject.h"
 
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
@@ -29,8 +30,9 @@ enum
     ID_RESUME = 7102,
     ID_SUSPEND = 7103,
     ID_VIEWDETAILS = 7104,
-    ID_NONEWTASKS = 7105,
-    ID_ALLOWNEWTASKS = 7106,
+    ID_MOREACTIONS = 7105,
+    // The more-actions menu
+    ID_NONEWTASKS = 7106,
     ID_RESET = 7107,
     ID_DETACH = 7108,
 };
@@ -58,11 +60,11 @@ wxBEGIN_EVENT_TABLE(CWidgetProject, CWidgetBase)
     EVT_BUTTON(ID_UPDATE, CWidgetProject::OnUpdate)
     EVT_BUTTON(ID_RESUME, CWidgetProject::OnResume)
     EVT_BUTTON(ID_SUSPEND, CWidgetProject::OnSuspend)
-    EVT_BUTTON(ID_NONEWTASKS, CWidgetProject::OnNoNewTasks)
-    EVT_BUTTON(ID_ALLOWNEWTASKS, CWidgetProject::OnAllowNewTasks)
-    EVT_BUTTON(ID_RESET, CWidgetProject::OnReset)
-    EVT_BUTTON(ID_DETACH, CWidgetProject::OnDetach)
+    EVT_BUTTON(ID_MOREACTIONS, CWidgetProject::OnMoreActions)
     EVT_BUTTON(ID_VIEWDETAILS, CWidgetProject::OnViewDetails)
+    EVT_MENU(ID_NONEWTASKS, CWidgetProject::OnNoNewTasks)
+    EVT_MENU(ID_RESET, CWidgetProject::OnReset)
+    EVT_MENU(ID_DETACH, CWidgetProject::OnDetach)
     // Library
     EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_UPDATE, CWidgetProject::OnProjectUpdate)
 wxEND_EVENT_TABLE()
@@ -103,11 +105,7 @@ bool CWidgetProject::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
     m_updateButton = add(ID_UPDATE, skin->ButtonUpdate, _("Update"), 2);
     m_resumeButton = add(ID_RESUME, skin->ButtonResume, _("Resume"), 2);
     m_suspendButton = add(ID_SUSPEND, skin->ButtonSuspend, _("Suspend"), 2);
-    m_noNewTasksButton = add(ID_NONEWTASKS, skin->ButtonNoNewTasks, _("No new tasks (new tasks are allowed now)"), 2);
-    m_allowNewTasksButton =
-        add(ID_ALLOWNEWTASKS, skin->ButtonAllowNewTasks, _("Allow new tasks (the project gets none now)"), 2);
-    m_resetButton = add(ID_RESET, skin->ButtonResetProject, _("Reset..."), 2);
-    m_detachButton = add(ID_DETACH, skin->ButtonDetachProject, _("Detach..."), 2);
+    m_moreButton = add(ID_MOREACTIONS, skin->ButtonMoreActions, _("More actions: no new tasks, reset, detach"), 2);
     m_detailsButton = add(ID_VIEWDETAILS, skin->ButtonViewDetails, _("View Details"), 0);
     return true;
 }
@@ -148,16 +146,11 @@ void CWidgetProject::ApplyTitleRule(const CPXCProject& project)
 
 void CWidgetProject::ApplyButtonRule(const CPXCProject& project)
 {
-    // Of each pair the one that changes what the project does now is shown.
     const bool suspended = project.IsSuspendedViaGUI();
-    const bool noNewTasks = project.IsDontRequestMoreWork();
-    if (suspended == m_resumeButton->IsShown() && suspended != m_suspendButton->IsShown() &&
-        noNewTasks == m_allowNewTasksButton->IsShown() && noNewTasks != m_noNewTasksButton->IsShown())
+    if (suspended == m_resumeButton->IsShown() && suspended != m_suspendButton->IsShown())
         return;
     m_resumeButton->Show(suspended);
     m_suspendButton->Show(!suspended);
-    m_allowNewTasksButton->Show(noNewTasks);
-    m_noNewTasksButton->Show(!noNewTasks);
     RefreshButtonBar();
 }
 
@@ -206,14 +199,29 @@ void CWidgetProject::OnSuspend(wxCommandEvent&)
                        { return CPXCCommand::SuspendProject(host, project, true); });
 }
 
-void CWidgetProject::OnNoNewTasks(wxCommandEvent&)
+std::unique_ptr<wxMenu> CWidgetProject::CreateActionsMenu() const
 {
-    RunProjectAction(this, m_host, m_project, ProjectAction::NoNewTasks);
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(ID_NONEWTASKS, _("&No New Tasks"), _("Ask the project for no more tasks"))
+        ->Check(Record(m_project).IsDontRequestMoreWork());
+    menu->AppendSeparator();
+    menu->Append(ID_RESET, _("&Reset..."), _("Delete the project's tasks and files on the host"));
+    menu->Append(ID_DETACH, _("&Detach..."), _("Leave the project; its tasks and files on the host are deleted"));
+    return menu;
 }
 
-void CWidgetProject::OnAllowNewTasks(wxCommandEvent&)
+void CWidgetProject::OnMoreActions(wxCommandEvent&)
 {
-    RunProjectAction(this, m_host, m_project, ProjectAction::AllowNewTasks);
+    // The menu's commands come back to this card; a detach may retire it meanwhile.
+    CCardRetirement::CModalScope scope(m_retirement);
+    const std::unique_ptr<wxMenu> menu = CreateActionsMenu();
+    m_buttonBar->PopupMenu(menu.get(), m_moreButton->GetPosition() + wxPoint(0, m_moreButton->GetSize().y));
+}
+
+void CWidgetProject::OnNoNewTasks(wxCommandEvent& event)
+{
+    RunProjectAction(this, m_host, m_project,
+                     event.IsChecked() ? ProjectAction::NoNewTasks : ProjectAction::AllowNewTasks);
 }
 
 void CWidgetProject::OnReset(wxCommandEvent&)

@@ -6,10 +6,7 @@
 #include "resources/ApplicationIcon.h"
 #include "resources/ButtonAbort.xpm"
 #include "resources/ButtonAddProject.xpm"
-#include "resources/ButtonAllowNewTasks.xpm"
-#include "resources/ButtonDetachProject.xpm"
-#include "resources/ButtonNoNewTasks.xpm"
-#include "resources/ButtonResetProject.xpm"
+#include "resources/ButtonMoreActions.xpm"
 #include "resources/ButtonResume.xpm"
 #include "resources/ButtonShowGraphics.xpm"
 #include "resources/ButtonShowVMConsole.xpm"
@@ -61,8 +58,5 @@ CSkinManager::CSkinManager()
     ButtonShowGraphics = wxImage(ButtonShowGraphics_xpm);
     ButtonShowWebGraphics = wxImage(ButtonShowWebGraphics_xpm);
     ButtonShowVMConsole = wxImage(ButtonShowVMConsole_xpm);
-    ButtonDetachProject = wxImage(ButtonDetachProject_xpm);
-    ButtonResetProject = wxImage(ButtonResetProject_xpm);
-    ButtonNoNewTasks = wxImage(ButtonNoNewTasks_xpm);
-    ButtonAllowNewTasks = wxImage(ButtonAllowNewTasks_xpm);
+    ButtonMoreActions = wxImage(ButtonMoreActions_xpm);
 }

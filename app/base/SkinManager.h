@@ -30,8 +30,5 @@ public:
     wxImage ButtonShowGraphics;
     wxImage ButtonShowWebGraphics;
     wxImage ButtonShowVMConsole;
-    wxImage ButtonDetachProject;
-    wxImage ButtonResetProject;
-    wxImage ButtonNoNewTasks;
-    wxImage ButtonAllowNewTasks;
+    wxImage ButtonMoreActions;
 };

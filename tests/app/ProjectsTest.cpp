@@ -271,7 +271,7 @@ TEST_F(ProjectsTest, DetachAndResetAskFirstNamingTheLostTasksAndTheModelFollows)
     // Answered no, nothing is sent.
     {
         CModalDialogHook no(wxID_NO);
-        ClickButton(*ProjectCardButton(*card, ProjectButtonId::Detach));
+        ChooseProjectAction(*card, ProjectButtonId::Detach);
         EXPECT_EQ(1, no.GetCount());
         EXPECT_EQ("Detach from Project", no.GetLastTitle());
         EXPECT_TRUE(no.GetLastMessage().StartsWith("Detach this host from project " + name + "?"))
@@ -279,7 +279,7 @@ TEST_F(ProjectsTest, DetachAndResetAskFirstNamingTheLostTasksAndTheModelFollows)
         EXPECT_TRUE(no.GetLastMessage().Contains(wxString::Format("Its %d task", int(tasks.size()))))
             << no.GetLastMessage();
         EXPECT_TRUE(no.GetLastMessage().Contains(tasks.front())) << no.GetLastMessage();
-        ClickButton(*ProjectCardButton(*card, ProjectButtonId::Reset));
+        ChooseProjectAction(*card, ProjectButtonId::Reset);
         EXPECT_EQ(2, no.GetCount());
         EXPECT_TRUE(no.GetLastMessage().StartsWith("Reset project " + name + "?")) << no.GetLastMessage();
         PumpPending();
@@ -289,13 +289,13 @@ TEST_F(ProjectsTest, DetachAndResetAskFirstNamingTheLostTasksAndTheModelFollows)
 
     // A reset takes the tasks from the model and leaves the card.
     CModalDialogHook yes(wxID_YES);
-    ClickButton(*ProjectCardButton(*card, ProjectButtonId::Reset));
+    ChooseProjectAction(*card, ProjectButtonId::Reset);
     EXPECT_TRUE(PumpUntil([&] { return ModelTaskNames(card->GetProject()).empty(); }, std::chrono::seconds(10)));
     EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_reset"));
     EXPECT_EQ(SimulatedNames(), ProjectCardTitles(*m_list));
 
     // A detach with no tasks left says so; the project and its card go.
-    ClickButton(*ProjectCardButton(*card, ProjectButtonId::Detach));
+    ChooseProjectAction(*card, ProjectButtonId::Detach);
     EXPECT_TRUE(yes.GetLastMessage().Contains("no task is lost")) << yes.GetLastMessage();
     EXPECT_TRUE(PumpUntil([&] { return m_sim->GetRequestCount(0, "project_detach") == 1; }));
     EXPECT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }, std::chrono::seconds(10)))
@@ -310,12 +310,11 @@ TEST_F(ProjectsTest, TheNewTasksToggleShowsTheProjectsStateOnItsCardAndInItsDial
     CWidgetProject* card = m_list->GetProjectWidgets().front();
     card->Expand(true);
     const wxString name = card->GetTitle();
-    EXPECT_TRUE(card->GetNoNewTasksButton()->IsShown());
-    EXPECT_FALSE(card->GetAllowNewTasksButton()->IsShown());
+    EXPECT_FALSE(ProjectCardShowsNoNewTasks(*card));
+    ASSERT_NE(nullptr, ProjectCardButton(*card, ProjectButtonId::MoreActions));
 
-    ClickButton(*card->GetNoNewTasksButton());
-    EXPECT_TRUE(PumpUntil([&] { return card->GetAllowNewTasksButton()->IsShown(); }));
-    EXPECT_FALSE(card->GetNoNewTasksButton()->IsShown());
+    ChooseProjectAction(*card, ProjectButtonId::NoNewTasks, true);
+    EXPECT_TRUE(PumpUntil([&] { return ProjectCardShowsNoNewTasks(*card); }));
     EXPECT_TRUE(SimulatedProject(name).dontRequestMoreWork);
     EXPECT_TRUE(PumpUntil([&] { return card->GetValue("Status:").Contains("No new tasks"); }))
         << card->GetValue("Status:");
@@ -338,7 +337,7 @@ TEST_F(ProjectsTest, TheNewTasksToggleShowsTheProjectsStateOnItsCardAndInItsDial
     EXPECT_FALSE(checkedAfter);
     EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_allowmorework"));
     EXPECT_FALSE(SimulatedProject(name).dontRequestMoreWork);
-    EXPECT_TRUE(PumpUntil([&] { return card->GetNoNewTasksButton()->IsShown(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !ProjectCardShowsNoNewTasks(*card); }));
 }
 
 TEST_F(ProjectsTest, AFailedProjectRequestIsShownWhereTheUserActed)
@@ -354,7 +353,7 @@ TEST_F(ProjectsTest, AFailedProjectRequestIsShownWhereTheUserActed)
     m_sim->RemoveProject(0, SimulatedProject(name).url);
     {
         CModalDialogHook yes(wxID_YES);
-        ClickButton(*ProjectCardButton(*card, ProjectButtonId::Reset));
+        ChooseProjectAction(*card, ProjectButtonId::Reset);
     }
     EXPECT_TRUE(PumpUntil([&] { return m_page->GetInfoBarMessage().Contains("no such project"); }))
         << m_page->GetInfoBarMessage();

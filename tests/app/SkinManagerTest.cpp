@@ -52,10 +52,7 @@ TEST(SkinManagerTest, TwentyDistinctImagesLegibleOnWhite)
         {"ButtonShowGraphics", skin.ButtonShowGraphics},
         {"ButtonShowWebGraphics", skin.ButtonShowWebGraphics},
         {"ButtonShowVMConsole", skin.ButtonShowVMConsole},
-        {"ButtonDetachProject", skin.ButtonDetachProject},
-        {"ButtonResetProject", skin.ButtonResetProject},
-        {"ButtonNoNewTasks", skin.ButtonNoNewTasks},
-        {"ButtonAllowNewTasks", skin.ButtonAllowNewTasks},
+        {"ButtonMoreActions", skin.ButtonMoreActions},
     };
     for (size_t i = 0; i < std::size(images); ++i)
     {
