@@ -14,6 +14,7 @@
 #include <wx/wrapsizer.h>
 
 #include "app/VirtualList.h"
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/FailureBar.h"
 #include "app/base/FailureReport.h"
@@ -26,7 +27,6 @@
 #include "library/client/PXCHost.h"
 #include "library/events/EventTypes.h"
 #include "library/events/PXCCommandEvent.h"
-#include "widgets/ControlRequest.h"
 
 namespace
 {

@@ -14,6 +14,7 @@
 #include "app/base/NotificationManager.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
+#include "library/client/PXCConnectionRetry.h"
 #include "library/client/PXCHost.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCNotification.h"
@@ -135,6 +136,20 @@ wxString FormatCount(int count)
 }
 } // namespace
 
+bool CHostRow::CanReconnectNow() const
+{
+    switch (connectionState)
+    {
+    case HOST_STATE_DISCONNECTED:
+    case HOST_STATE_CONNECTIONFAILURE:
+        return host != nullptr;
+    case HOST_STATE_VERSIONFAILURE:
+        return host != nullptr && retryScheduled;
+    default:
+        return false;
+    }
+}
+
 void CHostTable::Load(const wxDateTime& now, const std::map<PXCHOST, wxDateTime>& lastContact)
 {
     CClientState* state = CPXCClient::GetClientState();
@@ -161,6 +176,8 @@ void CHostTable::Load(const wxDateTime& now, const std::map<PXCHOST, wxDateTime>
             continue;
         savedAdded.insert(row.savedName);
         row.connection = DescribeConnection(host, row.connectionState, connectionName);
+        CPXCConnectionRetry retry;
+        row.retryScheduled = state->GetConnectionRetry(host, &retry) == PXCERR_SUCCESS && retry.scheduled;
         row.version = FormatClientVersion(record.GetClientMajorVersion(), record.GetClientMinorVersion(),
                                           record.GetClientRelease());
         CPXCHostStatus status;

@@ -16,7 +16,8 @@ struct CHostRow
     wxString savedName;     // the saved connection's name; empty when it is not saved
     wxString name;
     int32_t connectionState = HOST_STATE_NONE;
-    wxString connection; // the state, with the reason for a failure
+    bool retryScheduled = false; // the library tries to connect it again by itself
+    wxString connection;         // the state, with the reason for a failure
     wxString version;
     int running = 0;
     int waiting = 0;
@@ -27,6 +28,10 @@ struct CHostRow
     wxString computing;
     wxString network;
     wxDateTime lastContact; // invalid: never
+
+    // Waiting for a retry, or disconnected: "Reconnect now" tries at once. A refused password needs another one
+    // first, and a saved connection that is not added has nothing to try again.
+    bool CanReconnectNow() const;
 };
 
 // Every host of the overview, sorted. It copies records out of the library only.

@@ -460,6 +460,12 @@ void CInterface::OnPageChanged(wxBookCtrlEvent& event)
 
 void CInterface::OnReconnectNow(wxCommandEvent&)
 {
+    // On the overview the selected hosts are meant.
+    if (auto* overview = dynamic_cast<CStatusPage*>(m_notebook->GetCurrentPage()))
+    {
+        overview->ReconnectSelectedHosts();
+        return;
+    }
     const PXCHOST host = GetCurrentHost();
     if (!host)
         return;
@@ -480,6 +486,12 @@ void CInterface::OnHostMode(wxCommandEvent& event)
 
 void CInterface::OnUpdateHostMenu(wxUpdateUIEvent& event)
 {
+    auto* overview = dynamic_cast<CStatusPage*>(m_notebook->GetCurrentPage());
+    if (overview && event.GetId() == CHostMenu::ID_RECONNECT)
+    {
+        event.Enable(overview->CanReconnectSelectedHosts());
+        return;
+    }
     CHostMenu::Update(event, GetCurrentHost());
 }
 

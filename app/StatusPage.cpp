@@ -6,9 +6,11 @@
 #include <wx/button.h>
 #include <wx/html/htmlwin.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
+#include <wx/wrapsizer.h>
 
 #include "app/Interface.h"
 #include "app/VirtualList.h"
@@ -27,6 +29,7 @@ constexpr int ID_HTMLWINDOW = 6101;
 constexpr int ID_HOSTLIST = 6102;
 constexpr int ID_OPEN = 6103;
 constexpr int ID_FORGET = 6104;
+constexpr int ID_RECONNECT = 6105;
 constexpr long LINK_NEW_CONNECTION = 1;
 
 wxDEFINE_EVENT(wxEVT_STATUSPAGE_FILL, wxCommandEvent);
@@ -67,6 +70,8 @@ wxBEGIN_EVENT_TABLE(CStatusPage, wxPanel)
     EVT_LIST_KEY_DOWN(ID_HOSTLIST, CStatusPage::OnListKey)
     EVT_BUTTON(ID_OPEN, CStatusPage::OnOpen)
     EVT_BUTTON(ID_FORGET, CStatusPage::OnForget)
+    EVT_BUTTON(ID_RECONNECT, CStatusPage::OnReconnect)
+    EVT_UPDATE_UI(ID_RECONNECT, CStatusPage::OnUpdateReconnect)
     // Library events, each only asking for one reload of the burst
     EVT_PXC_HOST(wxEVT_PXC_HOST_ADD, CStatusPage::OnHostEvent)
     EVT_PXC_HOST(wxEVT_PXC_HOST_UPDATE, CStatusPage::OnHostEvent)
@@ -133,14 +138,19 @@ void CStatusPage::CreateControls()
     m_list->ShowSortIndicator(m_table.GetSortColumn(), m_table.IsSortAscending());
     sizer->Add(m_list, 1, wxEXPAND | wxLEFT | wxRIGHT, 6);
 
-    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    // Wrapped onto a second row when the window is narrow.
+    auto* buttons = new wxWrapSizer(wxHORIZONTAL);
     m_open = new wxButton(this, ID_OPEN, _("&Open"));
     m_open->SetToolTip(_("Show the selected host's tab (Enter)"));
     m_forget = new wxButton(this, ID_FORGET, _("&Forget..."));
     m_forget->SetToolTip(_("Forget the saved connections of the selected hosts (Delete)"));
-    buttons->Add(m_open, 0, wxRIGHT, 6);
-    buttons->Add(m_forget, 0);
-    sizer->Add(buttons, 0, wxALL, 6);
+    m_reconnect = new wxButton(this, ID_RECONNECT, _("&Reconnect Now"));
+    m_reconnect->SetToolTip(
+        _("Connect to the selected hosts that wait for a retry or are disconnected again at once (Ctrl+R)"));
+    buttons->Add(m_open, 0, wxRIGHT | wxBOTTOM, 6);
+    buttons->Add(m_reconnect, 0, wxRIGHT | wxBOTTOM, 6);
+    buttons->Add(m_forget, 0, wxBOTTOM, 6);
+    sizer->Add(buttons, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 6);
 }
 
 void CStatusPage::OnFill(wxCommandEvent&)
@@ -205,6 +215,29 @@ void CStatusPage::ForgetSelectedHosts()
     for (const wxString& name : names)
         window->ForgetSavedConnection(name);
     Reload();
+}
+
+bool CStatusPage::CanReconnectSelectedHosts() const
+{
+    for (long row : m_list->GetSelectedRows())
+    {
+        if (m_table.GetRow(static_cast<size_t>(row)).CanReconnectNow())
+            return true;
+    }
+    return false;
+}
+
+void CStatusPage::ReconnectSelectedHosts()
+{
+    CClientState* state = CPXCClient::GetClientState();
+    for (long row : m_list->GetSelectedRows())
+    {
+        const CHostRow& host = m_table.GetRow(static_cast<size_t>(row));
+        if (!host.CanReconnectNow())
+            continue;
+        wxLogMessage("Connecting to %s again at the user's request.", state->GetConnectionName(host.host));
+        state->ReconnectNow(host.host);
+    }
 }
 
 void CStatusPage::HeardFrom(PXCHOST host)
@@ -281,6 +314,16 @@ void CStatusPage::OnOpen(wxCommandEvent&)
 void CStatusPage::OnForget(wxCommandEvent&)
 {
     ForgetSelectedHosts();
+}
+
+void CStatusPage::OnReconnect(wxCommandEvent&)
+{
+    ReconnectSelectedHosts();
+}
+
+void CStatusPage::OnUpdateReconnect(wxUpdateUIEvent& event)
+{
+    event.Enable(CanReconnectSelectedHosts());
 }
 
 void CStatusPage::OnHostEvent(CPXCHostEvent& event)

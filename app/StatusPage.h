@@ -16,6 +16,7 @@ class wxButton;
 class wxCommandEvent;
 class wxHtmlLinkEvent;
 class wxHtmlWindow;
+class wxUpdateUIEvent;
 
 // The notebook's first page: every saved or added host in one row with its state, its work and its activity,
 // and a link that opens the connection dialog. It redraws once for each burst of library events.
@@ -32,6 +33,10 @@ public:
     bool OpenSelectedHost();
     // Asks once, then forgets the saved connections of the selected rows.
     void ForgetSelectedHosts();
+    // Whether a selected host waits for a retry or is disconnected.
+    bool CanReconnectSelectedHosts() const;
+    // Connects each selected host that waits for a retry or is disconnected again at once.
+    void ReconnectSelectedHosts();
 
     // Reads the library again if events came while another tab was in front.
     void RefreshIfStale();
@@ -49,6 +54,8 @@ private:
     void OnListKey(wxListEvent& event);
     void OnOpen(wxCommandEvent& event);
     void OnForget(wxCommandEvent& event);
+    void OnReconnect(wxCommandEvent& event);
+    void OnUpdateReconnect(wxUpdateUIEvent& event);
     void OnHostEvent(CPXCHostEvent& event);
     void OnHostStatusEvent(CPXCHostStatusEvent& event);
     void OnTaskInstanceEvent(CPXCTaskInstanceEvent& event);
@@ -58,6 +65,7 @@ private:
     CVirtualList* m_list = nullptr;
     wxButton* m_open = nullptr;
     wxButton* m_forget = nullptr;
+    wxButton* m_reconnect = nullptr;
     CHostTable m_table;
     wxListItemAttr m_failedAttr;
     std::map<PXCHOST, wxDateTime> m_lastContact;

@@ -91,6 +91,8 @@ wxString DescribeAttachFailure(const wxString& host, PXCERRCODE code, const CPro
 
 wxBEGIN_EVENT_TABLE(CDlgAddProject, wxDialog)
     EVT_BUTTON(wxID_OK, CDlgAddProject::OnOK)
+    EVT_BUTTON(wxID_CANCEL, CDlgAddProject::OnCancel)
+    EVT_CLOSE(CDlgAddProject::OnClose)
     EVT_COMBOBOX(ID_PROJECTURL, CDlgAddProject::OnProjectPicked)
     // Answers of the library's commands.
     EVT_PXC_COMMAND(wxEVT_PXC_COMMAND_DONE, CDlgAddProject::OnCommandDone)
@@ -143,7 +145,7 @@ void CDlgAddProject::CreateControls()
 
     auto* buttons = new wxStdDialogButtonSizer();
     m_okButton = new wxButton(this, wxID_OK, _("&OK"));
-    m_okButton->SetDefault(); // Enter presses OK; Escape cancels through the toolkit
+    m_okButton->SetDefault(); // Enter presses OK; Escape presses Cancel
     buttons->AddButton(m_okButton);
     buttons->AddButton(new wxButton(this, wxID_CANCEL, _("&Cancel")));
     buttons->Realize();
@@ -186,6 +188,24 @@ wxString CDlgAddProject::FindListedName(const wxString& url) const
         if (listedURL == url)
             return name;
     return wxString();
+}
+
+void CDlgAddProject::Finish(int code)
+{
+    if (IsModal())
+        EndModal(code);
+    else
+        Destroy();
+}
+
+void CDlgAddProject::OnCancel(wxCommandEvent&)
+{
+    Finish(wxID_CANCEL);
+}
+
+void CDlgAddProject::OnClose(wxCloseEvent&)
+{
+    Finish(wxID_CANCEL);
 }
 
 void CDlgAddProject::OnOK(wxCommandEvent&)
@@ -280,8 +300,7 @@ void CDlgAddProject::OnAttached(const CPXCCommandEvent& event)
     SetAttaching(false);
     if (event.GetResult() == PXCERR_SUCCESS)
     {
-        if (IsModal())
-            EndModal(wxID_OK);
+        Finish(wxID_OK);
         return;
     }
     const CProjectAttachResult& result = event.GetAttachResult();

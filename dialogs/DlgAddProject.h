@@ -10,6 +10,7 @@
 
 class CPXCCommandEvent;
 class wxButton;
+class wxCloseEvent;
 class wxComboBox;
 class wxCommandEvent;
 class wxStaticText;
@@ -18,6 +19,8 @@ class wxTextCtrl;
 // Attaches a host to a project by the project's URL and the user's account key. The attach runs as a command
 // of the library while the dialog says so; the dialog closes with wxID_OK once the core client has attached,
 // and the new project arrives through the library's events. A failure is shown in the dialog, which stays open.
+// Shown without a modal loop, it leaves the rest of the host's page working while an attach takes its time, and
+// destroys itself when closed.
 class CDlgAddProject : public wxDialog
 {
 public:
@@ -38,7 +41,12 @@ private:
     // The name of the listed project with that URL; empty for a URL that is not listed.
     wxString FindListedName(const wxString& url) const;
 
+    // Ends a modal loop with `code`, or destroys the window shown without one.
+    void Finish(int code);
+
     void OnOK(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnClose(wxCloseEvent& event);
     void OnProjectPicked(wxCommandEvent& event);
     void OnCommandDone(CPXCCommandEvent& event);
     void OnProjectsListed();

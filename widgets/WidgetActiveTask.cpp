@@ -7,6 +7,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/FormatContext.h"
 #include "app/base/GuiServices.h"
@@ -20,7 +21,6 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCTaskInstance.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetDeadline.h"
 #include "widgets/WidgetProgress.h"

@@ -2,6 +2,7 @@
 
 #include <wx/sizer.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/SkinManager.h"
 #include "library/client/ClientState.h"
@@ -9,7 +10,6 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 
 namespace

@@ -7,11 +7,12 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/FormatContext.h"
 #include "app/base/LibraryEventTable.h"
-#include "app/base/SkinManager.h"
 #include "app/base/Relabel.h"
+#include "app/base/SkinManager.h"
 #include "app/base/TransferProgress.h"
 #include "dialogs/DlgActiveTransfer.h"
 #include "library/client/ClientState.h"
@@ -20,7 +21,6 @@
 #include "library/client/PXCProject.h"
 #include "library/client/PXCTransfer.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetElapsed.h"
 #include "widgets/WidgetProgress.h"

@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/SkinManager.h"
 #include "library/client/ClientState.h"
@@ -10,7 +11,6 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 
 namespace

@@ -1,21 +1,23 @@
 #include "widgets/WidgetProject.h"
 
 #include <wx/intl.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/ProjectStatus.h"
 #include "app/base/Relabel.h"
 #include "app/base/SkinManager.h"
 #include "dialogs/DlgProjectDetails.h"
+#include "dialogs/ProjectActions.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCProject.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 #include "widgets/WidgetStaticText.h"
 
@@ -28,6 +30,11 @@ enum
     ID_RESUME = 7102,
     ID_SUSPEND = 7103,
     ID_VIEWDETAILS = 7104,
+    ID_MOREACTIONS = 7105,
+    // The more-actions menu
+    ID_NONEWTASKS = 7106,
+    ID_RESET = 7107,
+    ID_DETACH = 7108,
 };
 
 wxDEFINE_EVENT(wxEVT_WIDGETPROJECT_INIT, wxCommandEvent);
@@ -53,7 +60,11 @@ wxBEGIN_EVENT_TABLE(CWidgetProject, CWidgetBase)
     EVT_BUTTON(ID_UPDATE, CWidgetProject::OnUpdate)
     EVT_BUTTON(ID_RESUME, CWidgetProject::OnResume)
     EVT_BUTTON(ID_SUSPEND, CWidgetProject::OnSuspend)
+    EVT_BUTTON(ID_MOREACTIONS, CWidgetProject::OnMoreActions)
     EVT_BUTTON(ID_VIEWDETAILS, CWidgetProject::OnViewDetails)
+    EVT_MENU(ID_NONEWTASKS, CWidgetProject::OnNoNewTasks)
+    EVT_MENU(ID_RESET, CWidgetProject::OnReset)
+    EVT_MENU(ID_DETACH, CWidgetProject::OnDetach)
     // Library
     EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_UPDATE, CWidgetProject::OnProjectUpdate)
 wxEND_EVENT_TABLE()
@@ -94,6 +105,7 @@ bool CWidgetProject::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager* skin)
     m_updateButton = add(ID_UPDATE, skin->ButtonUpdate, _("Update"), 2);
     m_resumeButton = add(ID_RESUME, skin->ButtonResume, _("Resume"), 2);
     m_suspendButton = add(ID_SUSPEND, skin->ButtonSuspend, _("Suspend"), 2);
+    m_moreButton = add(ID_MOREACTIONS, skin->ButtonMoreActions, _("More actions: no new tasks, reset, detach"), 2);
     m_detailsButton = add(ID_VIEWDETAILS, skin->ButtonViewDetails, _("View Details"), 0);
     return true;
 }
@@ -185,6 +197,43 @@ void CWidgetProject::OnSuspend(wxCommandEvent&)
 {
     SendProjectRequest("suspend project %s", [](PXCHOST host, PXCPROJECT project)
                        { return CPXCCommand::SuspendProject(host, project, true); });
+}
+
+std::unique_ptr<wxMenu> CWidgetProject::CreateActionsMenu() const
+{
+    auto menu = std::make_unique<wxMenu>();
+    menu->AppendCheckItem(ID_NONEWTASKS, _("&No New Tasks"), _("Ask the project for no more tasks"))
+        ->Check(Record(m_project).IsDontRequestMoreWork());
+    menu->AppendSeparator();
+    menu->Append(ID_RESET, _("&Reset..."), _("Delete the project's tasks and files on the host"));
+    menu->Append(ID_DETACH, _("&Detach..."), _("Leave the project; its tasks and files on the host are deleted"));
+    return menu;
+}
+
+void CWidgetProject::OnMoreActions(wxCommandEvent&)
+{
+    // The menu's commands come back to this card; a detach may retire it meanwhile.
+    CCardRetirement::CModalScope scope(m_retirement);
+    const std::unique_ptr<wxMenu> menu = CreateActionsMenu();
+    m_buttonBar->PopupMenu(menu.get(), m_moreButton->GetPosition() + wxPoint(0, m_moreButton->GetSize().y));
+}
+
+void CWidgetProject::OnNoNewTasks(wxCommandEvent& event)
+{
+    RunProjectAction(this, m_host, m_project,
+                     event.IsChecked() ? ProjectAction::NoNewTasks : ProjectAction::AllowNewTasks);
+}
+
+void CWidgetProject::OnReset(wxCommandEvent&)
+{
+    CCardRetirement::CModalScope scope(m_retirement);
+    RunProjectAction(this, m_host, m_project, ProjectAction::Reset);
+}
+
+void CWidgetProject::OnDetach(wxCommandEvent&)
+{
+    CCardRetirement::CModalScope scope(m_retirement);
+    RunProjectAction(this, m_host, m_project, ProjectAction::Detach);
 }
 
 void CWidgetProject::OnViewDetails(wxCommandEvent&)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/base/LibrarySubscription.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
@@ -11,11 +13,12 @@ class CPXCProject;
 class CWidgetBitmapButton;
 class CWidgetStaticText;
 class wxBoxSizer;
+class wxMenu;
 class wxFlexGridSizer;
 
 // The card of one project the host is attached to: titled by its name (its URL until the name is known), with
-// update, suspend or resume, and details buttons; expanded, it shows the user, team, credit, resource share and
-// what the project is doing.
+// update, suspend or resume, more actions (no new tasks, reset, detach) and details buttons; expanded, it shows
+// the user, team, credit, resource share and what the project is doing.
 class CWidgetProject : public CWidgetBase
 {
 public:
@@ -24,6 +27,8 @@ public:
     PXCPROJECT GetProject() const { return m_project; }
     CWidgetBitmapButton* GetResumeButton() const { return m_resumeButton; }
     CWidgetBitmapButton* GetSuspendButton() const { return m_suspendButton; }
+    // The menu of the more-actions button, its no-new-tasks item checked as the model has the project now.
+    std::unique_ptr<wxMenu> CreateActionsMenu() const;
     // The value beside `label` in the body ("User:", "Status:"...); empty for an unknown label.
     wxString GetValue(const wxString& label) const;
     // The project left the host: the card goes now, or once the dialog it shows is closed.
@@ -45,6 +50,10 @@ private:
     void OnUpdate(wxCommandEvent& event);
     void OnResume(wxCommandEvent& event);
     void OnSuspend(wxCommandEvent& event);
+    void OnMoreActions(wxCommandEvent& event);
+    void OnNoNewTasks(wxCommandEvent& event);
+    void OnReset(wxCommandEvent& event);
+    void OnDetach(wxCommandEvent& event);
     void OnViewDetails(wxCommandEvent& event);
     void OnProjectUpdate(CPXCProjectEvent& event);
 
@@ -55,6 +64,7 @@ private:
     CWidgetBitmapButton* m_updateButton = nullptr;
     CWidgetBitmapButton* m_resumeButton = nullptr;
     CWidgetBitmapButton* m_suspendButton = nullptr;
+    CWidgetBitmapButton* m_moreButton = nullptr;
     CWidgetBitmapButton* m_detailsButton = nullptr;
     wxWindow* m_body = nullptr;
     wxBoxSizer* m_bodySizer = nullptr;

@@ -3,6 +3,7 @@
 #include <wx/intl.h>
 #include <wx/sizer.h>
 
+#include "app/base/ControlRequest.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/LibraryEventTable.h"
 #include "app/base/SkinManager.h"
@@ -12,7 +13,6 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCProject.h"
 #include "library/events/EventTypes.h"
-#include "widgets/ControlRequest.h"
 #include "widgets/WidgetBitmapButton.h"
 
 namespace
@@ -117,9 +117,14 @@ void CWidgetProjects::OnCollapsed(wxCommandEvent&)
 
 void CWidgetProjects::OnAddProject(wxCommandEvent&)
 {
-    // The new project arrives as an add event, like any other.
-    CDlgAddProject dialog(this, m_host);
-    dialog.ShowModal();
+    // One at a time; the rest of the page stays usable while it attaches. The new project arrives as an add
+    // event, like any other.
+    if (!m_addProject)
+    {
+        m_addProject = new CDlgAddProject(this, m_host);
+        m_addProject->Show();
+    }
+    m_addProject->Raise();
 }
 
 void CWidgetProjects::OnResumeProjects(wxCommandEvent&)

@@ -2,7 +2,10 @@
 
 #include <vector>
 
+#include <wx/weakref.h>
+
 #include "app/base/LibrarySubscription.h"
+#include "dialogs/DlgAddProject.h"
 #include "library/client/PXCTypes.h"
 #include "library/events/PXCEvent.h"
 #include "widgets/CardList.h"
@@ -18,6 +21,9 @@ class CWidgetProjects : public CWidgetBase
 {
 public:
     CWidgetProjects(wxWindow* parent, PXCHOST host);
+
+    // The add-project dialog while it is open.
+    CDlgAddProject* GetAddProjectDialog() const { return m_addProject; }
 
     // The cards in their order on the page.
     const std::vector<CWidgetProject*>& GetProjectWidgets() const { return m_cards.GetCards(); }
@@ -44,6 +50,7 @@ private:
     wxWindow* m_buttonBar = nullptr;
     wxBoxSizer* m_buttonBarSizer = nullptr;
     CCardList<CWidgetProject, PXCPROJECT, &CWidgetProject::GetProject> m_cards;
+    wxWeakRef<CDlgAddProject> m_addProject; // open while the user attaches the host to a project
     CLibrarySubscription m_subscription;
 
     wxDECLARE_EVENT_TABLE();

@@ -42,6 +42,10 @@ wxString SubjectName(const CPXCCommandEvent& answer)
     case CPXCCommand::UPDATE_PROJECT:
     case CPXCCommand::SUSPEND_PROJECT:
     case CPXCCommand::RESUME_PROJECT:
+    case CPXCCommand::DETACH_PROJECT:
+    case CPXCCommand::RESET_PROJECT:
+    case CPXCCommand::NO_NEW_TASKS_PROJECT:
+    case CPXCCommand::ALLOW_NEW_TASKS_PROJECT:
     {
         CPXCProject record;
         state->GetProject(static_cast<PXCPROJECT>(subject), &record);
@@ -78,6 +82,14 @@ wxString WhatFailed(const CPXCCommandEvent& answer)
         return wxString::Format(_("Could not suspend project %s."), name);
     case CPXCCommand::RESUME_PROJECT:
         return wxString::Format(_("Could not resume project %s."), name);
+    case CPXCCommand::DETACH_PROJECT:
+        return wxString::Format(_("Could not detach from project %s."), name);
+    case CPXCCommand::RESET_PROJECT:
+        return wxString::Format(_("Could not reset project %s."), name);
+    case CPXCCommand::NO_NEW_TASKS_PROJECT:
+        return wxString::Format(_("Could not stop new tasks from project %s."), name);
+    case CPXCCommand::ALLOW_NEW_TASKS_PROJECT:
+        return wxString::Format(_("Could not allow new tasks from project %s."), name);
     case CPXCCommand::ATTACH_PROJECT:
         return wxString::Format(_("Could not attach to the project at %s."), name);
     case CPXCCommand::LIST_PROJECTS:

@@ -6,6 +6,7 @@
 #include "resources/ApplicationIcon.h"
 #include "resources/ButtonAbort.xpm"
 #include "resources/ButtonAddProject.xpm"
+#include "resources/ButtonMoreActions.xpm"
 #include "resources/ButtonResume.xpm"
 #include "resources/ButtonShowGraphics.xpm"
 #include "resources/ButtonShowVMConsole.xpm"
@@ -57,4 +58,5 @@ CSkinManager::CSkinManager()
     ButtonShowGraphics = wxImage(ButtonShowGraphics_xpm);
     ButtonShowWebGraphics = wxImage(ButtonShowWebGraphics_xpm);
     ButtonShowVMConsole = wxImage(ButtonShowVMConsole_xpm);
+    ButtonMoreActions = wxImage(ButtonMoreActions_xpm);
 }

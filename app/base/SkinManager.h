@@ -30,4 +30,5 @@ public:
     wxImage ButtonShowGraphics;
     wxImage ButtonShowWebGraphics;
     wxImage ButtonShowVMConsole;
+    wxImage ButtonMoreActions;
 };

@@ -102,7 +102,10 @@ template <class Request> PXCERRCODE SendAboutTransfer(const CPXCCommand& command
     return SendAbout(found, record, request, reason);
 }
 
-template <class Request> PXCERRCODE SendAboutProject(const CPXCCommand& command, Request&& request, wxString* reason)
+// A detach or reset takes tasks (and, for a detach, the project) away: then they leave the model with the next
+// pass's get_state rather than an hour later.
+template <class Request>
+PXCERRCODE SendAboutProject(const CPXCCommand& command, Request&& request, wxString* reason, bool losesTasks = false)
 {
     CPXCProject record;
     if (const PXCERRCODE found = CPXCClient::GetClientState()->GetProject(
@@ -111,7 +114,10 @@ template <class Request> PXCERRCODE SendAboutProject(const CPXCCommand& command,
     CHost* host = CClientState::FindHost(record.GetHostHandle());
     if (!host)
         return PXCERR_HOST_NOT_FOUND;
-    return Send(request, reason, host, record);
+    const PXCERRCODE result = Send(request, reason, host, record);
+    if (result == PXCERR_SUCCESS && losesTasks)
+        host->RequestStateSweep();
+    return result;
 }
 
 // Attaches the host to a project and waits, polling once a pass, until the core client tells how the attach
@@ -293,6 +299,14 @@ PXCERRCODE CClientExchanges::Run(const CPXCCommand& command, wxString* reason, C
         return SendAboutProject(command, CRPCProjectSuspend(), reason);
     case CPXCCommand::RESUME_PROJECT:
         return SendAboutProject(command, CRPCProjectResume(), reason);
+    case CPXCCommand::DETACH_PROJECT:
+        return SendAboutProject(command, CRPCProjectDetach(), reason, true);
+    case CPXCCommand::RESET_PROJECT:
+        return SendAboutProject(command, CRPCProjectReset(), reason, true);
+    case CPXCCommand::NO_NEW_TASKS_PROJECT:
+        return SendAboutProject(command, CRPCProjectNoMoreWork(), reason);
+    case CPXCCommand::ALLOW_NEW_TASKS_PROJECT:
+        return SendAboutProject(command, CRPCProjectAllowMoreWork(), reason);
     default:
         break;
     }

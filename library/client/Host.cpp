@@ -288,6 +288,26 @@ void CHost::RequestStateSync()
     m_stateSyncRequested = true;
 }
 
+void CHost::RequestStateSweep()
+{
+    CObjectLocker lock(m_lock);
+    m_stateSyncRequested = true;
+    m_stateSweepRequested = CLibraryTiming::Now();
+}
+
+wxDateTime CHost::GetStateSweepRequest() const
+{
+    CObjectLocker lock(m_lock);
+    return m_stateSweepRequested;
+}
+
+void CHost::EndStateSweep(const wxDateTime& requested)
+{
+    CObjectLocker lock(m_lock);
+    if (m_stateSweepRequested == requested)
+        m_stateSweepRequested = wxDateTime();
+}
+
 bool CHost::IsStateSyncRequested() const
 {
     CObjectLocker lock(m_lock);

@@ -17,8 +17,8 @@ struct CPXCConnectionRetry;
 
 // One core client: connection parameters and state, its two connections, its status and
 // every list of its model. m_lock guards the record, the connection parameters, the
-// last connect result, the disconnect reason, the retry state, the modes before never, the state-sync request
-// and the sequence numbers.
+// last connect result, the disconnect reason, the retry state, the modes before never, the state-sync and
+// sweep requests and the sequence numbers.
 class CHost : public CObject, public CPXCHost
 {
 public:
@@ -71,6 +71,13 @@ public:
     bool IsStateSyncRequested() const;
     // Reads and clears the state-sync request.
     bool TakeStateSyncRequest();
+    // Requests a state sync after which the garbage collector drops at once what its reply left out (a detach or
+    // reset took it), instead of an interval later.
+    void RequestStateSweep();
+    // When the sweep was requested; invalid when none is due.
+    wxDateTime GetStateSweepRequest() const;
+    // Done with the sweep requested at `requested`; a later request stays due.
+    void EndStateSweep(const wxDateTime& requested);
 
     CRPCConnection& GetConnection(int index) { return *m_connections[index]; }
     CHostStatus& GetStatus() { return m_status; }
@@ -99,6 +106,7 @@ private:
     static int64_t RetryDelayMs(int32_t step, double jitter, int unitMs);
 
     bool m_stateSyncRequested = false;
+    wxDateTime m_stateSweepRequested; // invalid: none due
     wxString m_connectionName;
     wxString m_disconnectReason;
     wxString m_password;

@@ -67,6 +67,21 @@ CPXCCommand CPXCCommand::SuspendProject(PXCHOST host, PXCPROJECT project, bool s
     return CPXCCommand(suspend ? SUSPEND_PROJECT : RESUME_PROJECT, host, project);
 }
 
+CPXCCommand CPXCCommand::DetachProject(PXCHOST host, PXCPROJECT project)
+{
+    return CPXCCommand(DETACH_PROJECT, host, project);
+}
+
+CPXCCommand CPXCCommand::ResetProject(PXCHOST host, PXCPROJECT project)
+{
+    return CPXCCommand(RESET_PROJECT, host, project);
+}
+
+CPXCCommand CPXCCommand::AllowNewTasks(PXCHOST host, PXCPROJECT project, bool allow)
+{
+    return CPXCCommand(allow ? ALLOW_NEW_TASKS_PROJECT : NO_NEW_TASKS_PROJECT, host, project);
+}
+
 CPXCCommand CPXCCommand::AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
                                        const wxString& projectName)
 {

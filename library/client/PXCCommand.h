@@ -30,6 +30,10 @@ public:
         RESUME_RUN_MODE, // the permanent mode from before a pause; see ResumeRunMode
         RESUME_GPU_MODE,
         RESUME_NETWORK_MODE,
+        DETACH_PROJECT,
+        RESET_PROJECT,
+        NO_NEW_TASKS_PROJECT,
+        ALLOW_NEW_TASKS_PROJECT,
     };
 
     CPXCCommand(const CPXCCommand& other) = default;
@@ -54,6 +58,12 @@ public:
     static CPXCCommand UpdateProject(PXCHOST host, PXCPROJECT project);
     // Suspends, or resumes when `suspend` is false.
     static CPXCCommand SuspendProject(PXCHOST host, PXCPROJECT project, bool suspend);
+    // The host leaves the project; its tasks and files are lost.
+    static CPXCCommand DetachProject(PXCHOST host, PXCPROJECT project);
+    // The project's tasks and files are lost; the host stays attached.
+    static CPXCCommand ResetProject(PXCHOST host, PXCPROJECT project);
+    // Stops asking the project for new tasks, or asks again when `allow` is true.
+    static CPXCCommand AllowNewTasks(PXCHOST host, PXCPROJECT project, bool allow);
     // The account key is a secret: it goes into the request only, and every copy of the command wipes it.
     static CPXCCommand AttachProject(PXCHOST host, const wxString& masterURL, const wxString& accountKey,
                                      const wxString& projectName);

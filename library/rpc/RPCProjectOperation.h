@@ -4,7 +4,8 @@
 
 class CPXCProject;
 
-// project_update, project_suspend and project_resume for one project.
+// The requests about one project named by its URL: update, suspend, resume, detach, reset, no new tasks and
+// allow new tasks.
 class CRPCProjectOperation : public CRPCProtocol
 {
 public:
@@ -33,4 +34,28 @@ class CRPCProjectResume : public CRPCProjectOperation
 {
 public:
     CRPCProjectResume() : CRPCProjectOperation(wxS("project_resume"), wxS("CRPCProjectResume")) {}
+};
+
+class CRPCProjectDetach : public CRPCProjectOperation
+{
+public:
+    CRPCProjectDetach() : CRPCProjectOperation(wxS("project_detach"), wxS("CRPCProjectDetach")) {}
+};
+
+class CRPCProjectReset : public CRPCProjectOperation
+{
+public:
+    CRPCProjectReset() : CRPCProjectOperation(wxS("project_reset"), wxS("CRPCProjectReset")) {}
+};
+
+class CRPCProjectNoMoreWork : public CRPCProjectOperation
+{
+public:
+    CRPCProjectNoMoreWork() : CRPCProjectOperation(wxS("project_nomorework"), wxS("CRPCProjectNoMoreWork")) {}
+};
+
+class CRPCProjectAllowMoreWork : public CRPCProjectOperation
+{
+public:
+    CRPCProjectAllowMoreWork() : CRPCProjectOperation(wxS("project_allowmorework"), wxS("CRPCProjectAllowMoreWork")) {}
 };

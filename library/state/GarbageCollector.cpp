@@ -45,6 +45,11 @@ void CGarbageCollector::Collect(CHost* host)
     m_host = host;
     // Whole seconds, cut from the UTC clock: the local-time one takes a lock inside the toolkit.
     m_now = wxDateTime(wxLongLong(CLibraryClock::NowMs() / 1000 * 1000));
+    const wxDateTime sweep = host->GetStateSweepRequest();
+    const CRPCProfile* state = host->FindRPCProfile(SyncRPCName(PXCSYNC_STATE));
+    m_sweepStart = wxDateTime();
+    if (sweep.IsValid() && state && state->GetLastStart().IsValid() && !state->GetLastStart().IsEarlierThan(sweep))
+        m_sweepStart = state->GetLastStart();
     Trim(host->GetMessages(), PXCSYNC_MESSAGES_LIMIT);
     Trim(host->GetNotifications(), PXCSYNC_NOTIFICATIONS_LIMIT);
     RecycleProjectListItems();
@@ -54,6 +59,8 @@ void CGarbageCollector::Collect(CHost* host)
     RecycleAppVersions();
     RecycleApps();
     RecycleProjects();
+    if (m_sweepStart.IsValid())
+        host->EndStateSweep(sweep);
 }
 
 void CGarbageCollector::Trim(CObjectList& list, int32_t limitKind)
@@ -78,6 +85,7 @@ void CGarbageCollector::RecycleTransfers()
 void CGarbageCollector::RecycleTaskInstances()
 {
     Expire(m_host->GetTaskInstances(), PXCSYNC_TASKINSTANCES, GRACE_MS, "CGarbageCollector::RecycleTaskInstances", {});
+    Sweep(m_host->GetTaskInstances(), "CGarbageCollector::RecycleTaskInstances", {});
 }
 
 void CGarbageCollector::RecycleTasks()
@@ -87,6 +95,7 @@ void CGarbageCollector::RecycleTasks()
         m_host->GetTaskInstances(), [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetTaskHandle()); },
         kept);
     Expire(m_host->GetTasks(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleTasks", kept);
+    Sweep(m_host->GetTasks(), "CGarbageCollector::RecycleTasks", kept);
 }
 
 void CGarbageCollector::RecycleAppVersions()
@@ -96,6 +105,7 @@ void CGarbageCollector::RecycleAppVersions()
         m_host->GetTaskInstances(),
         [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetAppVersionHandle()); }, kept);
     Expire(m_host->GetAppVersions(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleAppVersions", kept);
+    Sweep(m_host->GetAppVersions(), "CGarbageCollector::RecycleAppVersions", kept);
 }
 
 void CGarbageCollector::RecycleApps()
@@ -106,6 +116,7 @@ void CGarbageCollector::RecycleApps()
     AddReferences<CTask>(m_host->GetTasks(), app, kept);
     AddReferences<CTaskInstance>(m_host->GetTaskInstances(), app, kept);
     Expire(m_host->GetApps(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleApps", kept);
+    Sweep(m_host->GetApps(), "CGarbageCollector::RecycleApps", kept);
 }
 
 void CGarbageCollector::RecycleProjects()
@@ -117,6 +128,7 @@ void CGarbageCollector::RecycleProjects()
     AddReferences<CTask>(m_host->GetTasks(), project, kept);
     AddReferences<CTaskInstance>(m_host->GetTaskInstances(), project, kept);
     Expire(m_host->GetProjects(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleProjects", kept);
+    Sweep(m_host->GetProjects(), "CGarbageCollector::RecycleProjects", kept);
 }
 
 void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation,
@@ -146,6 +158,22 @@ void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, co
         wxLogTrace(wxS("Function Status"),
                    wxS("%s - Recycle '%p', dtNow: '%s', dtExpirationDate: '%s', dtRPCCompletedDate: '%s'"), operation,
                    static_cast<void*>(object), TimeText(m_now), TimeText(expiration), TimeText(completed));
+        list.Remove(object);
+    }
+}
+
+void CGarbageCollector::Sweep(CObjectList& list, const char* operation, const References& kept)
+{
+    if (!m_sweepStart.IsValid())
+        return;
+    // What the reply reported was stamped while it was merged, after the exchange started.
+    for (CObject* object : Snapshot(list))
+    {
+        const wxDateTime lastUpdated = object->GetLastUpdated();
+        if (!lastUpdated.IsValid() || !lastUpdated.IsEarlierThan(m_sweepStart) || kept.count(object))
+            continue;
+        wxLogTrace(wxS("Function Status"), wxS("%s - Swept '%p', dtLastUpdated: '%s', dtRPCStartedDate: '%s'"),
+                   operation, static_cast<void*>(object), TimeText(lastUpdated), TimeText(m_sweepStart));
         list.Remove(object);
     }
 }

@@ -10,7 +10,8 @@ class CHost;
 class CObjectList;
 
 // One collection pass over one host: trims the message and notice lists to their limits and
-// recycles the objects that the core client stopped reporting, children before parents.
+// recycles the objects that the core client stopped reporting, children before parents. After a sweep was
+// requested, the first get_state that started since then drops what it did not report at once.
 class CGarbageCollector : public wxObject
 {
 public:
@@ -30,7 +31,10 @@ private:
     // Recycles the objects of `list` not confirmed since the last run of the kind's RPC and
     // not in `kept`.
     void Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation, const References& kept);
+    // Recycles the objects of `list` that the sweeping get_state did not report, and not in `kept`.
+    void Sweep(CObjectList& list, const char* operation, const References& kept);
 
     CHost* m_host = nullptr;
     wxDateTime m_now;
+    wxDateTime m_sweepStart; // the start of the sweeping get_state; invalid when no sweep is due
 };

@@ -6,15 +6,6 @@
 #include "library/client/PXCProject.h"
 #include "library/rpc/RPCProjectOperation.h"
 
-namespace
-{
-class CRPCProjectDetach : public CRPCProjectOperation
-{
-public:
-    CRPCProjectDetach() : CRPCProjectOperation(wxS("project_detach"), wxS("CRPCProjectDetach")) {}
-};
-} // namespace
-
 PXCERRCODE DetachProjectElsewhere(PXCPROJECT project)
 {
     CPXCProject record;

@@ -7,6 +7,8 @@
 #include "app/ClientPage.h"
 #include "app/HostMenu.h"
 #include "app/Interface.h"
+#include "app/StatusPage.h"
+#include "app/VirtualList.h"
 #include "library/client/ClientState.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
@@ -138,6 +140,59 @@ TEST_F(HostMenuTest, ALostHostCountsDownToItsNextTryAndComesBackByItself)
         [&] { return HostTabImage(*m_window, "127.0.0.1") == m_window->GetTabImage(TabImage::Connected); }, 10));
     PumpPending();
     EXPECT_FALSE(m_page->GetConnectionLine()->IsShown());
+    EXPECT_EQ(0, noDialogs.GetCount());
+}
+
+TEST_F(HostMenuTest, ReconnectNowFromTheOverviewTriesTheSelectedLostHostAtOnce)
+{
+    CLibraryClock::Drive(CLibraryClock::NowMs());
+    StartPeer();
+    CModalDialogHook noDialogs(wxID_CANCEL);
+    ASSERT_NO_FATAL_FAILURE(StartProgram());
+    const int port = m_peer->GetPorts()[0];
+    auto* overview = dynamic_cast<CStatusPage*>(m_window->GetNotebook()->GetPage(0));
+    ASSERT_NE(nullptr, overview);
+    m_window->GetNotebook()->SetSelection(0);
+    auto hostRow = [&] { return overview->GetTable().FindRow(m_host, wxEmptyString); };
+    auto select = [&]
+    {
+        const long row = hostRow();
+        overview->GetList()->SelectRows({row}, row);
+    };
+    wxWindow* button = overview->FindWindow(6105);
+    ASSERT_NE(nullptr, button);
+    auto buttonEnabled = [&]
+    {
+        overview->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+        return button->IsEnabled();
+    };
+
+    ASSERT_TRUE(PumpUntil([&] { return hostRow() >= 0; }));
+    select();
+    EXPECT_FALSE(buttonEnabled()) << "connected";
+    EXPECT_FALSE(MenuItem(CHostMenu::ID_RECONNECT).first);
+
+    m_peer.reset();
+    ASSERT_TRUE(AdvanceUntil(
+        [&]
+        {
+            const long row = hostRow();
+            return row >= 0 && overview->GetTable().GetRow(size_t(row)).CanReconnectNow();
+        },
+        20));
+    select();
+    EXPECT_TRUE(buttonEnabled()) << "waiting for a retry";
+    EXPECT_TRUE(MenuItem(CHostMenu::ID_RECONNECT).first) << "Ctrl+R";
+    overview->GetList()->SelectRows({}, -1);
+    EXPECT_FALSE(buttonEnabled()) << "nothing selected";
+
+    // The client is back; the clock stands, so only the button connects it before its next try.
+    StartPeer(port);
+    select();
+    ClickButton(*button);
+    EXPECT_TRUE(
+        PumpUntil([&] { return HostTabImage(*m_window, "127.0.0.1") == m_window->GetTabImage(TabImage::Connected); }));
+    EXPECT_TRUE(PumpUntil([&] { return !buttonEnabled(); }));
     EXPECT_EQ(0, noDialogs.GetCount());
 }
 

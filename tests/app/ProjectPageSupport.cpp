@@ -1,5 +1,9 @@
 #include "tests/app/ProjectPageSupport.h"
 
+#include <memory>
+
+#include <wx/menu.h>
+
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
@@ -36,4 +40,19 @@ size_t ProjectCardWindows(const CWidgetProjects& list)
 wxWindow* ProjectCardButton(const CWidgetProject& card, ProjectButtonId id)
 {
     return card.FindWindow(static_cast<int>(id));
+}
+
+void ChooseProjectAction(CWidgetProject& card, ProjectButtonId id, bool checked)
+{
+    wxCommandEvent event(wxEVT_MENU, int(id));
+    event.SetEventObject(&card);
+    event.SetInt(checked ? 1 : 0);
+    card.GetEventHandler()->ProcessEvent(event);
+}
+
+bool ProjectCardShowsNoNewTasks(const CWidgetProject& card)
+{
+    const std::unique_ptr<wxMenu> menu = card.CreateActionsMenu();
+    const wxMenuItem* item = menu->FindItem(int(ProjectButtonId::NoNewTasks));
+    return item && item->IsChecked();
 }

@@ -26,5 +26,14 @@ enum class ProjectButtonId
     Resume = 7102,
     Suspend = 7103,
     ViewDetails = 7104,
+    MoreActions = 7105,
+    // The items of the more-actions menu
+    NoNewTasks = 7106,
+    Reset = 7107,
+    Detach = 7108,
 };
 wxWindow* ProjectCardButton(const CWidgetProject& card, ProjectButtonId id);
+// Chooses an item of the card's more-actions menu, as a click on it does; `checked` is the check item's new state.
+void ChooseProjectAction(CWidgetProject& card, ProjectButtonId id, bool checked = false);
+// Whether the card's more-actions menu shows the no-new-tasks item checked.
+bool ProjectCardShowsNoNewTasks(const CWidgetProject& card);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/textctrl.h>
@@ -11,10 +12,13 @@
 #include "app/ClientPage.h"
 #include "app/Interface.h"
 #include "dialogs/DlgAddProject.h"
+#include "dialogs/DlgProjectDetails.h"
+#include "dialogs/ProjectActions.h"
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCProject.h"
+#include "library/client/PXCTaskInstance.h"
 #include "library/state/SyncProfile.h"
 #include "tests/app/ProjectPageSupport.h"
 #include "tests/app/SimulatedClientPageTest.h"
@@ -73,6 +77,31 @@ protected:
         m_list->Expand(true);
         ASSERT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }))
             << "cards: " << ::testing::PrintToString(ProjectCardTitles(*m_list));
+    }
+
+    // The names of the project's tasks in the model.
+    std::vector<wxString> ModelTaskNames(PXCPROJECT project) const
+    {
+        CClientState* state = CPXCClient::GetClientState();
+        std::vector<PXCTASKINSTANCE> handles;
+        state->EnumerateTaskInstances(handles, m_page->GetHost());
+        std::vector<wxString> names;
+        for (PXCTASKINSTANCE handle : handles)
+        {
+            CPXCTaskInstance record;
+            if (state->GetTaskInstance(handle, &record) == PXCERR_SUCCESS && record.GetProjectHandle() == project)
+                names.push_back(record.GetName());
+        }
+        return names;
+    }
+
+    static void Toggle(wxCheckBox& box, bool checked)
+    {
+        box.SetValue(checked);
+        wxCommandEvent event(wxEVT_CHECKBOX, box.GetId());
+        event.SetEventObject(&box);
+        event.SetInt(checked ? 1 : 0);
+        box.GetEventHandler()->ProcessEvent(event);
     }
 
     CWidgetProjects* m_list = nullptr;
@@ -188,6 +217,167 @@ TEST_F(ProjectsTest, CardActionsReachTheClientAndTheCardFollows)
         << card->GetValue("Status:");
 }
 
+TEST(ProjectActionQuestionTest, NamesTheTasksThatAreLost)
+{
+    const struct
+    {
+        ProjectAction action;
+        std::vector<wxString> tasks;
+        std::vector<wxString> said;
+        std::vector<wxString> unsaid;
+    } cases[] = {
+        {ProjectAction::Detach,
+         {},
+         {"Detach this host from project Alpha?", "no tasks on this host, so no task is lost", "add it again"},
+         {}},
+        {ProjectAction::Detach, {"wu_1"}, {"Its 1 task on this host is lost: wu_1."}, {}},
+        {ProjectAction::Reset,
+         {"wu_1", "wu_2", "wu_3"},
+         {"Reset project Alpha?", "Its 3 tasks on this host are lost: wu_1, wu_2, wu_3.", "stays attached"},
+         {}},
+        {ProjectAction::Detach,
+         {"wu_1", "wu_2", "wu_3", "wu_4", "wu_5"},
+         {"Its 5 tasks on this host are lost, among them wu_1, wu_2, wu_3."},
+         {"wu_4"}},
+    };
+    for (const auto& c : cases)
+    {
+        const wxString question = ProjectActionQuestion(c.action, "Alpha", c.tasks);
+        for (const wxString& part : c.said)
+            EXPECT_TRUE(question.Contains(part)) << question << "\nlacks: " << part;
+        for (const wxString& part : c.unsaid)
+            EXPECT_FALSE(question.Contains(part)) << question << "\nnames: " << part;
+    }
+}
+
+TEST_F(ProjectsTest, DetachAndResetAskFirstNamingTheLostTasksAndTheModelFollows)
+{
+    ExpandAndWaitForCards();
+    // The model has the host's tasks from its first get_state.
+    CWidgetProject* card = nullptr;
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            for (CWidgetProject* candidate : m_list->GetProjectWidgets())
+            {
+                if (!ModelTaskNames(candidate->GetProject()).empty())
+                    card = candidate;
+            }
+            return card != nullptr;
+        }));
+    const wxString name = card->GetTitle();
+    const std::vector<wxString> tasks = ModelTaskNames(card->GetProject());
+
+    // Answered no, nothing is sent.
+    {
+        CModalDialogHook no(wxID_NO);
+        ChooseProjectAction(*card, ProjectButtonId::Detach);
+        EXPECT_EQ(1, no.GetCount());
+        EXPECT_EQ("Detach from Project", no.GetLastTitle());
+        EXPECT_TRUE(no.GetLastMessage().StartsWith("Detach this host from project " + name + "?"))
+            << no.GetLastMessage();
+        EXPECT_TRUE(no.GetLastMessage().Contains(wxString::Format("Its %d task", int(tasks.size()))))
+            << no.GetLastMessage();
+        EXPECT_TRUE(no.GetLastMessage().Contains(tasks.front())) << no.GetLastMessage();
+        ChooseProjectAction(*card, ProjectButtonId::Reset);
+        EXPECT_EQ(2, no.GetCount());
+        EXPECT_TRUE(no.GetLastMessage().StartsWith("Reset project " + name + "?")) << no.GetLastMessage();
+        PumpPending();
+        EXPECT_EQ(0, m_sim->GetRequestCount(0, "project_detach"));
+        EXPECT_EQ(0, m_sim->GetRequestCount(0, "project_reset"));
+    }
+
+    // A reset takes the tasks from the model and leaves the card.
+    CModalDialogHook yes(wxID_YES);
+    ChooseProjectAction(*card, ProjectButtonId::Reset);
+    EXPECT_TRUE(PumpUntil([&] { return ModelTaskNames(card->GetProject()).empty(); }, std::chrono::seconds(10)));
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_reset"));
+    EXPECT_EQ(SimulatedNames(), ProjectCardTitles(*m_list));
+
+    // A detach with no tasks left says so; the project and its card go.
+    ChooseProjectAction(*card, ProjectButtonId::Detach);
+    EXPECT_TRUE(yes.GetLastMessage().Contains("no task is lost")) << yes.GetLastMessage();
+    EXPECT_TRUE(PumpUntil([&] { return m_sim->GetRequestCount(0, "project_detach") == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }, std::chrono::seconds(10)))
+        << ::testing::PrintToString(ProjectCardTitles(*m_list));
+    const std::vector<wxString> names = SimulatedNames();
+    EXPECT_EQ(names.end(), std::find(names.begin(), names.end(), name));
+}
+
+TEST_F(ProjectsTest, TheNewTasksToggleShowsTheProjectsStateOnItsCardAndInItsDialog)
+{
+    ExpandAndWaitForCards();
+    CWidgetProject* card = m_list->GetProjectWidgets().front();
+    card->Expand(true);
+    const wxString name = card->GetTitle();
+    EXPECT_FALSE(ProjectCardShowsNoNewTasks(*card));
+    ASSERT_NE(nullptr, ProjectCardButton(*card, ProjectButtonId::MoreActions));
+
+    ChooseProjectAction(*card, ProjectButtonId::NoNewTasks, true);
+    EXPECT_TRUE(PumpUntil([&] { return ProjectCardShowsNoNewTasks(*card); }));
+    EXPECT_TRUE(SimulatedProject(name).dontRequestMoreWork);
+    EXPECT_TRUE(PumpUntil([&] { return card->GetValue("Status:").Contains("No new tasks"); }))
+        << card->GetValue("Status:");
+
+    bool checkedAtOpen = false, checkedAfter = true;
+    wxString rowAfter;
+    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+        [&](wxDialog& dialog)
+        {
+            wxCheckBox& box = *static_cast<CDlgProjectDetails&>(dialog).GetNoNewTasksCtrl();
+            checkedAtOpen = box.GetValue();
+            Toggle(box, false);
+            PumpUntil([&] { return DialogValue(dialog, "New tasks:") == "Allowed"; });
+            rowAfter = DialogValue(dialog, "New tasks:");
+            checkedAfter = box.GetValue();
+        }));
+    ClickButton(*ProjectCardButton(*card, ProjectButtonId::ViewDetails));
+    EXPECT_TRUE(checkedAtOpen);
+    EXPECT_EQ("Allowed", rowAfter);
+    EXPECT_FALSE(checkedAfter);
+    EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_allowmorework"));
+    EXPECT_FALSE(SimulatedProject(name).dontRequestMoreWork);
+    EXPECT_TRUE(PumpUntil([&] { return !ProjectCardShowsNoNewTasks(*card); }));
+}
+
+TEST_F(ProjectsTest, AFailedProjectRequestIsShownWhereTheUserActed)
+{
+    ExpandAndWaitForCards();
+    ASSERT_GE(m_list->GetProjectWidgets().size(), 2u);
+    CWidgetProject* card = m_list->GetProjectWidgets()[0];
+    CWidgetProject* other = m_list->GetProjectWidgets()[1];
+    const wxString name = card->GetTitle();
+    const wxString otherName = other->GetTitle();
+
+    // The core client left the project before the model heard of it: it refuses.
+    m_sim->RemoveProject(0, SimulatedProject(name).url);
+    {
+        CModalDialogHook yes(wxID_YES);
+        ChooseProjectAction(*card, ProjectButtonId::Reset);
+    }
+    EXPECT_TRUE(PumpUntil([&] { return m_page->GetInfoBarMessage().Contains("no such project"); }))
+        << m_page->GetInfoBarMessage();
+    EXPECT_TRUE(m_page->GetInfoBarMessage().StartsWith("Could not reset project " + name + "."))
+        << m_page->GetInfoBarMessage();
+
+    wxString failure;
+    bool checkedAfter = true;
+    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
+        [&](wxDialog& dialog)
+        {
+            auto& details = static_cast<CDlgProjectDetails&>(dialog);
+            m_sim->RemoveProject(0, SimulatedProject(otherName).url);
+            Toggle(*details.GetNoNewTasksCtrl(), true);
+            PumpUntil([&] { return !details.GetFailureText().empty(); });
+            failure = details.GetFailureText();
+            checkedAfter = details.GetNoNewTasksCtrl()->GetValue();
+        }));
+    ClickButton(*ProjectCardButton(*other, ProjectButtonId::ViewDetails));
+    EXPECT_TRUE(failure.StartsWith("Could not stop new tasks from project " + otherName + ".")) << failure;
+    EXPECT_TRUE(failure.Contains("no such project")) << failure;
+    EXPECT_FALSE(checkedAfter) << "the box shows what the project does";
+}
+
 TEST_F(ProjectsTest, SuspendAndResumeProjectsReachEveryProject)
 {
     ExpandAndWaitForCards();
@@ -216,19 +406,28 @@ TEST_F(ProjectsTest, AddProjectAttachesTheHostAndTheNewProjectGetsItsCard)
     const wxString url = wxString::FromUTF8(entry.url);
     ASSERT_EQ(nullptr, FindProjectCard(*m_list, [&](const CPXCProject& p) { return p.GetMasterURL() == url; }));
 
-    wxString dialogTitle;
-    CModalDialogHook hook(CModalDialogHook::ShowAndRun(
-        [&](wxDialog& dialog)
-        {
-            dialogTitle = dialog.GetTitle();
-            auto& addProject = static_cast<CDlgAddProject&>(dialog);
-            addProject.GetURLCtrl()->SetValue(url);
-            addProject.GetAccountKeyCtrl()->SetValue("0123456789abcdef0123456789abcdef");
-            ClickButton(*dialog.FindWindow(wxID_OK));
-            PumpUntil([&] { return !dialog.IsModal(); }, std::chrono::seconds(20));
-        }));
     ClickButton(*m_list->FindWindow(int(ProjectButtonId::AddProject)));
-    EXPECT_EQ(1, hook.GetCount()) << dialogTitle;
+    CDlgAddProject* addProject = m_list->GetAddProjectDialog();
+    ASSERT_NE(nullptr, addProject);
+    EXPECT_TRUE(addProject->IsShown());
+    EXPECT_FALSE(addProject->IsModal());
+    // A second click brings the open dialog forward rather than opening another.
+    ClickButton(*m_list->FindWindow(int(ProjectButtonId::AddProject)));
+    EXPECT_EQ(addProject, m_list->GetAddProjectDialog());
+
+    addProject->GetURLCtrl()->SetValue(url);
+    addProject->GetAccountKeyCtrl()->SetValue("0123456789abcdef0123456789abcdef");
+    ClickButton(*addProject->FindWindow(wxID_OK));
+    // While the core client attaches, only the attach's own controls wait: the rest of the page works.
+    EXPECT_TRUE(addProject->IsAttaching());
+    EXPECT_FALSE(addProject->GetURLCtrl()->IsEnabled());
+    CWidgetProject* other = m_list->GetProjectWidgets().front();
+    EXPECT_TRUE(other->IsEnabled());
+    const int updates = m_sim->GetRequestCount(0, "project_update");
+    ClickButton(*ProjectCardButton(*other, ProjectButtonId::Update));
+    EXPECT_TRUE(PumpUntil([&] { return m_sim->GetRequestCount(0, "project_update") == updates + 1; }));
+    // Attached, the dialog closes itself.
+    EXPECT_TRUE(PumpUntil([&] { return m_list->GetAddProjectDialog() == nullptr; }, std::chrono::seconds(20)));
     EXPECT_EQ(1, m_sim->GetRequestCount(0, "project_attach"));
     EXPECT_TRUE(PumpUntil([&] { return ProjectCardTitles(*m_list) == SimulatedNames(); }))
         << ::testing::PrintToString(ProjectCardTitles(*m_list));

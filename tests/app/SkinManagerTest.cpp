@@ -52,6 +52,7 @@ TEST(SkinManagerTest, TwentyDistinctImagesLegibleOnWhite)
         {"ButtonShowGraphics", skin.ButtonShowGraphics},
         {"ButtonShowWebGraphics", skin.ButtonShowWebGraphics},
         {"ButtonShowVMConsole", skin.ButtonShowVMConsole},
+        {"ButtonMoreActions", skin.ButtonMoreActions},
     };
     for (size_t i = 0; i < std::size(images); ++i)
     {

@@ -470,6 +470,13 @@ void CSimulatedCoreClient::Control(HostSlot& slot, std::string_view tag, std::st
     else if (tag == "project_suspend" || tag == "project_resume")
         error =
             ControlError(host.SuspendProject(Unescape(ElementText(request, "project_url")), tag == "project_suspend"));
+    else if (tag == "project_detach")
+        error = ControlError(host.DetachProject(Unescape(ElementText(request, "project_url"))));
+    else if (tag == "project_reset")
+        error = ControlError(host.ResetProject(Unescape(ElementText(request, "project_url"))));
+    else if (tag == "project_nomorework" || tag == "project_allowmorework")
+        error = ControlError(
+            host.AllowMoreWork(Unescape(ElementText(request, "project_url")), tag == "project_allowmorework"));
     else if (tag == "project_attach")
     {
         attachRefusal = host.StartAttach(Unescape(ElementText(request, "project_url")),

@@ -907,6 +907,37 @@ SimControlResult CSimulatedHost::SuspendProject(std::string_view url, bool suspe
     return SimControlResult::Success;
 }
 
+SimControlResult CSimulatedHost::DetachProject(std::string_view url)
+{
+    return RemoveProject(url) ? SimControlResult::Success : SimControlResult::NoSuchProject;
+}
+
+SimControlResult CSimulatedHost::ResetProject(std::string_view url)
+{
+    const Project* project = FindProject(url);
+    if (!project)
+        return SimControlResult::NoSuchProject;
+    const int index = int(project - m_projects.data());
+    AddMessage(index, 1, "Resetting project");
+    m_results.erase(
+        std::remove_if(m_results.begin(), m_results.end(), [&](const Result& r) { return r.project == index; }),
+        m_results.end());
+    m_transfers.erase(
+        std::remove_if(m_transfers.begin(), m_transfers.end(), [&](const Transfer& t) { return t.project == index; }),
+        m_transfers.end());
+    Schedule();
+    return SimControlResult::Success;
+}
+
+SimControlResult CSimulatedHost::AllowMoreWork(std::string_view url, bool allow)
+{
+    Project* project = FindProject(url);
+    if (!project)
+        return SimControlResult::NoSuchProject;
+    project->dontRequestMoreWork = !allow;
+    return SimControlResult::Success;
+}
+
 std::string CSimulatedHost::StartAttach(const std::string& url, const std::string& key, const std::string& name)
 {
     // Checked in this order, with these words, by the core client.

@@ -97,6 +97,7 @@ public:
         double userTotal = 0, userAverage = 0, hostTotal = 0, hostAverage = 0;
         double lastRpcTime = 0;
         bool suspendedViaGui = false;
+        bool dontRequestMoreWork = false;
         std::vector<App> apps;
         std::vector<DailyStatistic> statistics; // oldest first
         // Scheduler requests, as get_state reports them.
@@ -205,6 +206,10 @@ public:
     // Project requests. An attach starts with StartAttach and ends over the next polls, as the core client's.
     SimControlResult UpdateProject(std::string_view url);
     SimControlResult SuspendProject(std::string_view url, bool suspend);
+    SimControlResult DetachProject(std::string_view url);
+    // The project's tasks and transfers go; the project stays.
+    SimControlResult ResetProject(std::string_view url);
+    SimControlResult AllowMoreWork(std::string_view url, bool allow);
     // The core client's <error> text for an attach it refuses, else empty.
     std::string StartAttach(const std::string& url, const std::string& key, const std::string& name);
     // The error number of project_attach_poll: in progress, then how the attach ended.

@@ -173,6 +173,7 @@ void WriteProject(std::string& out, const CSimulatedHost::Project& project)
     Real(out, 4, "last_rpc_time", project.lastRpcTime);
     Flag(out, 4, "dont_use_dcf", true);
     Flag(out, 4, "suspended_via_gui", project.suspendedViaGui);
+    Flag(out, 4, "dont_request_more_work", project.dontRequestMoreWork);
     Flag(out, 4, "master_url_fetch_pending", project.masterFetchPending);
     for (std::string_view tag : {"rsc_backoff_time", "rsc_backoff_interval"})
     {

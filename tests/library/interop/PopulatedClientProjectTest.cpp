@@ -9,6 +9,7 @@
 #include "library/client/PXCCommand.h"
 #include "library/client/PXCMessage.h"
 #include "library/client/PXCProject.h"
+#include "library/client/PXCTaskInstance.h"
 #include "library/client/ProjectAttachResult.h"
 #include "tests/library/interop/PopulatedClientFixture.h"
 
@@ -133,5 +134,51 @@ TEST_F(PopulatedClientProjectTest, AttachOutcomesAreTheClientsOwn)
     EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Run(CPXCCommand::AttachProject(m_host, url, wxS("0123abcd"), wxS("")),
                                                     nullptr, &result));
     EXPECT_EQ(wxS("Already attached to project"), result.refusal);
+}
+
+// Detaching leaves nothing for a later test: this suite has a client of its own.
+class PopulatedClientDetachTest : public PopulatedClientProjectTest
+{
+protected:
+    // The names of the model's tasks of the project.
+    std::vector<wxString> TaskNames(PXCPROJECT project)
+    {
+        std::vector<PXCTASKINSTANCE> handles;
+        State().EnumerateTaskInstances(handles, m_host);
+        std::vector<wxString> names;
+        CPXCTaskInstance record;
+        for (PXCTASKINSTANCE handle : handles)
+            if (State().GetTaskInstance(handle, &record) == PXCERR_SUCCESS && record.GetProjectHandle() == project)
+                names.push_back(record.GetName());
+        return names;
+    }
+};
+
+TEST_F(PopulatedClientDetachTest, NewTasksResetAndDetachAreFollowedByTheModel)
+{
+    // As the windows' would: projects every second, tasks and the state when the library asks for them.
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_PROJECTS, 1));
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
+    const PXCPROJECT alpha = Projects()[Text(Layout::kProjectName)].first;
+    ASSERT_NE(nullptr, alpha);
+    auto noNewTasks = [&] { return Projects()[Text(Layout::kProjectName)].second.IsDontRequestMoreWork(); };
+    // The layout's projects ask for no work: the client would only fail to reach them.
+    ASSERT_TRUE(noNewTasks());
+
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AllowNewTasks(m_host, alpha, true)));
+    EXPECT_TRUE(Eventually([&] { return !noNewTasks(); }));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::AllowNewTasks(m_host, alpha, false)));
+    EXPECT_TRUE(Eventually(noNewTasks));
+
+    // A reset takes the project's tasks; the project stays.
+    ASSERT_FALSE(TaskNames(alpha).empty());
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::ResetProject(m_host, alpha)));
+    EXPECT_TRUE(Eventually([&] { return TaskNames(alpha).empty(); })) << ::testing::PrintToString(TaskNames(alpha));
+    EXPECT_EQ(alpha, Projects()[Text(Layout::kProjectName)].first);
+
+    // A detach takes the project; the other one stays.
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::DetachProject(m_host, alpha)));
+    EXPECT_TRUE(Eventually([&] { return Projects().count(Text(Layout::kProjectName)) == 0; }));
+    EXPECT_EQ(1u, Projects().count(Text(Layout::kSuspendedProjectName)));
 }
 } // namespace

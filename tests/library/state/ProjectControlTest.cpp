@@ -73,6 +73,86 @@ TEST_F(SyncTest, ProjectRequestsNameTheProjectAsTheClientSentIt)
     EXPECT_EQ(sent, Requests("project_resume"));
 }
 
+TEST_F(SyncTest, DetachResetAndNewTaskRequestsAreAnsweredAndLostTasksBringTheState)
+{
+    const std::string url = "https://a.example.org/?x=1&amp;y=2";
+    m_fake->SetReply("get_state", "<client_state>\n" + fixture::Project(url, "Einstein") + "</client_state>\n");
+    // As the program does: the next get_state an hour later unless requested.
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
+    ASSERT_TRUE(WaitForRequests("get_state", 1));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
+    std::vector<PXCPROJECT> projects;
+    ASSERT_EQ(PXCERR_SUCCESS, State().EnumerateProjects(projects, m_host));
+    ASSERT_EQ(1u, projects.size());
+    const PXCPROJECT project = projects[0];
+
+    const struct
+    {
+        const char* tag;
+        CPXCCommand command;
+        bool losesTasks; // the state is fetched again at the next pass
+    } cases[] = {
+        {"project_detach", CPXCCommand::DetachProject(m_host, project), true},
+        {"project_reset", CPXCCommand::ResetProject(m_host, project), true},
+        {"project_nomorework", CPXCCommand::AllowNewTasks(m_host, project, false), false},
+        {"project_allowmorework", CPXCCommand::AllowNewTasks(m_host, project, true), false},
+    };
+    for (const auto& c : cases)
+    {
+        m_fake->SetReply(c.tag, "<success/>\n");
+        const size_t states = Requests("get_state");
+        wxString reason;
+        EXPECT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(c.command, &reason)) << c.tag;
+        EXPECT_EQ(
+            Request(std::string("  <") + c.tag + ">\n    <project_url>" + url + "</project_url>\n  </" + c.tag + ">\n"),
+            LastRequest(c.tag))
+            << c.tag;
+        if (c.losesTasks)
+        {
+            EXPECT_TRUE(WaitForRequests("get_state", states + 1)) << c.tag;
+        }
+
+        // A refusal keeps the client's words; an unauthorized connection has its own code.
+        m_fake->SetReply(c.tag, "<error>No such project</error>\n");
+        EXPECT_EQ(PXCERR_FAILURE, CClientExchanges::Run(c.command, &reason)) << c.tag;
+        EXPECT_EQ(wxS("No such project"), reason) << c.tag;
+        m_fake->SetReply(c.tag, "<unauthorized/>\n");
+        EXPECT_EQ(PXCERR_UNAUTHORIZED, CClientExchanges::Run(c.command, &reason)) << c.tag;
+    }
+    EXPECT_EQ(PXCERR_PROJECT_NOT_FOUND, CClientExchanges::Run(CPXCCommand::DetachProject(m_host, nullptr)));
+}
+
+TEST_F(SyncTest, ADetachedProjectAndItsTasksLeaveTheModelWithTheNextState)
+{
+    m_fake->SetReply("get_state", fixture::State());
+    // As the program does: the next get_state an hour later unless requested.
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_STATE, 3600));
+    ASSERT_TRUE(WaitForRequests("get_state", 1));
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Synchronize(m_host, PXCSYNC_STATE));
+    std::vector<PXCPROJECT> projects;
+    std::vector<PXCTASKINSTANCE> taskInstances;
+    State().EnumerateProjects(projects, m_host);
+    State().EnumerateTaskInstances(taskInstances, m_host);
+    ASSERT_EQ(1u, projects.size());
+    ASSERT_EQ(2u, taskInstances.size());
+
+    // The client no longer reports the project or its tasks; another project stays.
+    m_fake->SetReply("get_state",
+                     "<client_state>\n" + fixture::Project("https://b.example.org/", "Other") + "</client_state>\n");
+    m_fake->SetReply("project_detach", "<success/>\n");
+    ASSERT_EQ(PXCERR_SUCCESS, CClientExchanges::Run(CPXCCommand::DetachProject(m_host, projects[0])));
+    EXPECT_TRUE(m_fake->WaitFor(
+        [&]
+        {
+            std::vector<PXCPROJECT> left;
+            std::vector<PXCTASKINSTANCE> tasksLeft;
+            State().EnumerateProjects(left, m_host);
+            State().EnumerateTaskInstances(tasksLeft, m_host);
+            return left.size() == 1 && left[0] != projects[0] && tasksLeft.empty();
+        },
+        std::chrono::seconds(5)));
+}
+
 TEST_F(AttachTest, AttachWritesEveryValueEscapedAndEndsWithThePoll)
 {
     m_fake->SetReply("project_attach", "<success/>\n");

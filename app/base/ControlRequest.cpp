@@ -1,4 +1,4 @@
-#include "widgets/ControlRequest.h"
+#include "app/base/ControlRequest.h"
 
 #include "app/base/FailureReport.h"
 #include "library/client/ClientState.h"
