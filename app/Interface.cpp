@@ -16,6 +16,7 @@
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
 #include "app/ConnectFailure.h"
+#include "app/DesktopAlerts.h"
 #include "app/HostMenu.h"
 #include "app/StatusPage.h"
 #include "app/base/ConfigManager.h"
@@ -26,6 +27,7 @@
 #include "app/base/SkinManager.h"
 #include "app/base/WindowGeometry.h"
 #include "dialogs/DlgConnection.h"
+#include "dialogs/DlgNotifications.h"
 #include "library/client/ClientState.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
@@ -120,6 +122,8 @@ CInterface::~CInterface()
 {
     wxLogTrace("Function Start/End", "CInterface::~CInterface - Function Begin");
     SaveWindowGeometry(GEOMETRY_GROUP, *this);
+    wxGetApp().GetSettings().AttachAlertPolicy(nullptr);
+    m_alerts.reset();
 
     if (m_notebook)
     {
@@ -206,6 +210,9 @@ void CInterface::OnInit(wxCommandEvent&)
 {
     wxLogTrace("Function Start/End", "CInterface::OnInit - Function Begin");
     m_subscription.Subscribe(this, HostEvents());
+    // Before any host connects: what a host holds when it first fills is not news.
+    m_alerts = std::make_unique<CDesktopAlerts>([this](const CAlert& alert) { ShowAlertPlace(alert); });
+    wxGetApp().GetSettings().AttachAlertPolicy(&m_alerts->GetPolicy());
     // Window managers place a new window by their own policy; a move once it is shown is obeyed.
 
     const CSkinManager* skin = wxGetApp().GetSkinManager();
@@ -414,6 +421,8 @@ void CInterface::ForgetSavedConnection(const wxString& savedName)
     CClientState* state = CPXCClient::GetClientState();
     const PXCHOST forgotten = state->FindHostByConnection(host, ParsePortNumber(port));
     state->StopReconnecting(forgotten);
+    if (m_alerts)
+        m_alerts->GetPolicy().HostLeft(forgotten);
     const int page = FindHostPage(forgotten);
     CPXCHost record;
     if (page != wxNOT_FOUND && state->GetHost(forgotten, &record) == PXCERR_SUCCESS &&
@@ -490,6 +499,32 @@ void CInterface::OnContextMenu(wxContextMenuEvent& event)
         return;
     std::unique_ptr<wxMenu> menu(CHostMenu::Create());
     PopupMenu(menu.get());
+}
+
+void CInterface::ShowAlertPlace(const CAlert& alert)
+{
+    Iconize(false);
+    Show();
+    Raise();
+    if (alert.hosts.size() > 1)
+    {
+        // The overview, or All tasks for failures: both list every host.
+        m_notebook->SetSelection(alert.kind == EAlertKind::FailedTasks ? 1 : 0);
+        return;
+    }
+    const PXCHOST host = alert.hosts.empty() ? nullptr : alert.hosts.front();
+    const int page = FindHostPage(host);
+    if (page == wxNOT_FOUND)
+        return;
+    m_notebook->SetSelection(static_cast<size_t>(page));
+    // After the click's own handling: the inbox is modal.
+    if (alert.kind == EAlertKind::NewNotices)
+        CallAfter(
+            [host]
+            {
+                CDlgNotifications dialog(host);
+                dialog.ShowModal();
+            });
 }
 
 void CInterface::OnExit(wxCommandEvent&)

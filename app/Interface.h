@@ -11,6 +11,8 @@
 #include "library/events/PXCEvent.h"
 
 class CClientPage;
+class CDesktopAlerts;
+struct CAlert;
 class CPlacementKeeper;
 class wxBookCtrlEvent;
 class wxImageList;
@@ -45,6 +47,10 @@ public:
     CClientPage* FindClientPage(PXCHOST host) const;
     // Removes the saved connection and its password, and the tab of its host unless the host is connected.
     void ForgetSavedConnection(const wxString& savedName);
+    // Brings the window forward at what a desktop notification was about: the host's tab, the host's notices,
+    // or for several hosts All tasks or the overview.
+    void ShowAlertPlace(const CAlert& alert);
+    CDesktopAlerts* GetDesktopAlerts() const { return m_alerts.get(); }
 
 private:
     void CreateMenus();
@@ -97,6 +103,7 @@ private:
     std::array<int, 7> m_tabImages{};
     CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
+    std::unique_ptr<CDesktopAlerts> m_alerts;      // from OnInit
 
     wxDECLARE_EVENT_TABLE();
 };
