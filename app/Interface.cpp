@@ -18,6 +18,7 @@
 #include "app/ConnectFailure.h"
 #include "app/DesktopAlerts.h"
 #include "app/HostMenu.h"
+#include "app/Preferences.h"
 #include "app/StatusPage.h"
 #include "app/base/ConfigManager.h"
 #include "app/base/Connections.h"
@@ -82,6 +83,7 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU_RANGE(CHostMenu::ID_FIRST_MODE, CHostMenu::ID_LAST_MODE, CInterface::OnHostMode)
     EVT_UPDATE_UI_RANGE(CHostMenu::ID_RECONNECT, CHostMenu::ID_LAST_MODE, CInterface::OnUpdateHostMenu)
     EVT_CONTEXT_MENU(CInterface::OnContextMenu)
+    EVT_MENU(wxID_PREFERENCES, CInterface::OnPreferences)
     EVT_MENU(wxID_EXIT, CInterface::OnExit)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
@@ -122,6 +124,7 @@ CInterface::~CInterface()
 {
     wxLogTrace("Function Start/End", "CInterface::~CInterface - Function Begin");
     SaveWindowGeometry(GEOMETRY_GROUP, *this);
+    m_preferences.reset();
     wxGetApp().GetSettings().AttachAlertPolicy(nullptr);
     m_alerts.reset();
 
@@ -141,6 +144,9 @@ void CInterface::CreateMenus()
     fileMenu->Append(wxID_NEW, _("&New Connection...\tCtrl+N"), _("Connect to a core client"));
     fileMenu->Append(ID_FORGETCONNECTION, _("&Forget Connection..."),
                      _("Remove a saved connection, and the tab of a host that is not connected"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_PREFERENCES, _("&Preferences...\tCtrl+,"),
+                     _("Notifications, reconnecting, and how much of the past is kept"));
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, _("E&xit"), _("Exit Paxmere-Kestrin"));
     auto* viewMenu = new wxMenu;
@@ -525,6 +531,13 @@ void CInterface::ShowAlertPlace(const CAlert& alert)
                 CDlgNotifications dialog(host);
                 dialog.ShowModal();
             });
+}
+
+void CInterface::OnPreferences(wxCommandEvent&)
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<CPreferences>(wxGetApp().GetSettings());
+    m_preferences->Show(this);
 }
 
 void CInterface::OnExit(wxCommandEvent&)

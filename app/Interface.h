@@ -12,6 +12,7 @@
 
 class CClientPage;
 class CDesktopAlerts;
+class CPreferences;
 struct CAlert;
 class CPlacementKeeper;
 class wxBookCtrlEvent;
@@ -84,6 +85,7 @@ private:
     void OnHostMode(wxCommandEvent& event);
     void OnUpdateHostMenu(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnPreferences(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
@@ -104,6 +106,7 @@ private:
     CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
     std::unique_ptr<CDesktopAlerts> m_alerts;      // from OnInit
+    std::unique_ptr<CPreferences> m_preferences;   // from its first showing
 
     wxDECLARE_EVENT_TABLE();
 };
