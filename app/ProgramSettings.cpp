@@ -106,7 +106,7 @@ bool CProgramSettings::Set(ESetting setting, long value, wxString& why)
     const CSettingSpec& spec = GetSpec(setting);
     if (m_config && m_config->SetConfigValue(spec.group, spec.subgroup, spec.key, value))
         return true;
-    why = wxString::Format(_("The change applies until Paxmere-Kestrin ends, but it could not be saved in %s. Check "
+    why = wxString::Format(_("The change applies until Paxmere-Kestrin ends, but it could not be saved in\n%s\nCheck "
                              "that you may write that file and its folder."),
                            CConfigManager::GetSettingsFilePath());
     wxLogWarning("The setting %s/%s could not be saved as %ld in %s.", spec.group, spec.key, value,

@@ -8,6 +8,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toplevel.h>
 
 namespace
 {
@@ -213,9 +214,11 @@ void CSettingsPanel::ShowSaveProblem(const wxString& why)
     if (why == m_saveProblemText)
         return;
     m_saveProblemText = why;
-    m_saveProblem->SetLabel(why);
-    m_saveProblem->Wrap(WRAP_WIDTH);
+    m_saveProblem->SetLabel(why); // broken into lines around the file's name, which cannot be broken
     m_saveProblem->Show(!why.empty());
-    GetParent()->Layout();
+    // The page, and the window around it, take the lines in or give them back.
+    GetSizer()->SetSizeHints(this);
+    if (wxWindow* top = wxGetTopLevelParent(this))
+        top->Fit();
     Layout();
 }

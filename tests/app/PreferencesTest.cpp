@@ -161,7 +161,7 @@ TEST_F(PreferencesTest, AChangeThatCannotBeSavedAppliesAndTheFootOfThePageSaysSo
     Check(*page, ESetting::HostLostAlert, false);
     wxRmdir(settings);
 
-    EXPECT_TRUE(problem.Contains("could not be saved in " + settings)) << problem;
+    EXPECT_TRUE(problem.Contains("could not be saved in\n" + settings + "\n")) << problem;
     EXPECT_TRUE(page->GetRefusal(ESetting::ReconnectFirstWait).empty());
     EXPECT_EQ(7u, FirstWait());
     EXPECT_FALSE(m_window->GetDesktopAlerts()->GetPolicy().IsEnabled(EAlertKind::HostLost));
