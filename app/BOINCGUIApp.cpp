@@ -27,12 +27,6 @@
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
 
-namespace
-{
-// Messages of each host that the event log keeps unless the settings say otherwise; 0 there keeps every one.
-constexpr long DEFAULT_MAX_MESSAGES = 10000;
-} // namespace
-
 CBOINCGUIApp::CBOINCGUIApp() = default;
 CBOINCGUIApp::~CBOINCGUIApp() = default;
 
@@ -94,17 +88,12 @@ bool CBOINCGUIApp::OnInit()
     m_skinManager = new CSkinManager();
     m_client = new CPXCClient();
     CPXCClient::GetClientState()->DetectLocalHostNames();
-    long maxMessages = DEFAULT_MAX_MESSAGES;
-    m_configManager->GetConfigValue("Event Log", "", "MaxMessages", DEFAULT_MAX_MESSAGES, maxMessages);
-    CPXCClient::GetClientState()->SetMessageLimit(uint32_t(maxMessages < 0 ? DEFAULT_MAX_MESSAGES : maxMessages));
-    long retentionDays = CHistoryWriter::kDefaultRetentionDays;
-    m_configManager->GetConfigValue("History", wxEmptyString, "RetentionDays", retentionDays, retentionDays);
-    m_historyRetentionDays =
-        retentionDays >= 1 && retentionDays <= 36500 ? int(retentionDays) : CHistoryWriter::kDefaultRetentionDays;
-    m_historyWriter =
-        new CHistoryWriter(GetUserDataDirectory() + "/" + CHistoryWriter::kFileName, m_historyRetentionDays,
-                           [this](EHistoryResult result, const wxString& message)
-                           { CallAfter([this, result, message] { OnHistoryOpened(result, message); }); });
+    m_settings.Load(*m_configManager);
+    m_historyWriter = new CHistoryWriter(GetUserDataDirectory() + "/" + CHistoryWriter::kFileName,
+                                         int(m_settings.Get(ESetting::HistoryRetention)),
+                                         [this](EHistoryResult result, const wxString& message)
+                                         { CallAfter([this, result, message] { OnHistoryOpened(result, message); }); });
+    m_settings.AttachHistoryWriter(m_historyWriter);
     m_historyRecorder = new CHistoryRecorder(*m_historyWriter);
 
     m_frame = new CInterface();
@@ -119,6 +108,7 @@ int CBOINCGUIApp::OnExit()
     wxLogMessage("Paxmere-Kestrin is ending.");
     delete m_historyRecorder;
     m_historyRecorder = nullptr;
+    m_settings.AttachHistoryWriter(nullptr);
     delete m_historyWriter; // writes what is queued
     m_historyWriter = nullptr;
     delete m_client;
@@ -141,7 +131,8 @@ void CBOINCGUIApp::ShowHistory(wxWindow* parent)
     auto* history = dynamic_cast<CHistoryFrame*>(wxWindow::FindWindowByName(CHistoryFrame::kWindowName));
     if (!history)
     {
-        history = new CHistoryFrame(parent, m_historyWriter->GetPath(), m_historyRetentionDays);
+        history =
+            new CHistoryFrame(parent, m_historyWriter->GetPath(), int(m_settings.Get(ESetting::HistoryRetention)));
         history->ShowProblem(m_historyProblem);
     }
     history->Show();

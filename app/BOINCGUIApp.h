@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 
+#include "app/ProgramSettings.h"
 #include "app/base/GuiServices.h"
 #include "app/history/HistoryRecords.h"
 
@@ -29,6 +30,7 @@ public:
     void OnInitCmdLine(wxCmdLineParser& parser) override;
     bool OnCmdLineParsed(wxCmdLineParser& parser) override;
 
+    CProgramSettings& GetSettings() { return m_settings; }
     // Opens the History window, or brings it to the front.
     void ShowHistory(wxWindow* parent);
 
@@ -40,7 +42,7 @@ private:
     CPXCClient* m_client = nullptr;
     CHistoryWriter* m_historyWriter = nullptr;
     CHistoryRecorder* m_historyRecorder = nullptr;
-    int m_historyRetentionDays = 0;
+    CProgramSettings m_settings;
     wxString m_historyProblem;     // why no history is recorded, or that a damaged file was set aside
     CInterface* m_frame = nullptr; // destroyed by the toolkit when it closes
 };

@@ -17,7 +17,9 @@
 #include "app/BOINCGUIApp.h"
 #include "app/ClientPage.h"
 #include "app/ConnectFailure.h"
+#include "app/DesktopAlerts.h"
 #include "app/HostMenu.h"
+#include "app/Preferences.h"
 #include "app/StatusPage.h"
 #include "app/base/ConfigManager.h"
 #include "app/base/Connections.h"
@@ -27,6 +29,7 @@
 #include "app/base/SkinManager.h"
 #include "app/base/WindowGeometry.h"
 #include "dialogs/DlgConnection.h"
+#include "dialogs/DlgNotifications.h"
 #include "library/client/ClientState.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
@@ -81,6 +84,7 @@ wxBEGIN_EVENT_TABLE(CInterface, wxFrame)
     EVT_MENU_RANGE(CHostMenu::ID_FIRST_MODE, CHostMenu::ID_LAST_MODE, CInterface::OnHostMode)
     EVT_UPDATE_UI_RANGE(CHostMenu::ID_RECONNECT, CHostMenu::ID_LAST_MODE, CInterface::OnUpdateHostMenu)
     EVT_CONTEXT_MENU(CInterface::OnContextMenu)
+    EVT_MENU(wxID_PREFERENCES, CInterface::OnPreferences)
     EVT_MENU(wxID_EXIT, CInterface::OnExit)
     EVT_MENU(wxID_ABOUT, CInterface::OnAbout)
     EVT_HELP(wxID_ANY, CInterface::OnHelp)
@@ -121,6 +125,9 @@ CInterface::~CInterface()
 {
     wxLogTrace("Function Start/End", "CInterface::~CInterface - Function Begin");
     SaveWindowGeometry(GEOMETRY_GROUP, *this);
+    m_preferences.reset();
+    wxGetApp().GetSettings().AttachAlertPolicy(nullptr);
+    m_alerts.reset();
 
     if (m_notebook)
     {
@@ -138,6 +145,9 @@ void CInterface::CreateMenus()
     fileMenu->Append(wxID_NEW, _("&New Connection...\tCtrl+N"), _("Connect to a core client"));
     fileMenu->Append(ID_FORGETCONNECTION, _("&Forget Connection..."),
                      _("Remove a saved connection, and the tab of a host that is not connected"));
+    fileMenu->AppendSeparator();
+    fileMenu->Append(wxID_PREFERENCES, _("&Preferences...\tCtrl+,"),
+                     _("Notifications, reconnecting, and how much of the past is kept"));
     fileMenu->AppendSeparator();
     fileMenu->Append(wxID_EXIT, _("E&xit"), _("Exit Paxmere-Kestrin"));
     auto* viewMenu = new wxMenu;
@@ -207,6 +217,9 @@ void CInterface::OnInit(wxCommandEvent&)
 {
     wxLogTrace("Function Start/End", "CInterface::OnInit - Function Begin");
     m_subscription.Subscribe(this, HostEvents());
+    // Before any host connects: what a host holds when it first fills is not news.
+    m_alerts = std::make_unique<CDesktopAlerts>([this](const CAlert& alert) { ShowAlertPlace(alert); });
+    wxGetApp().GetSettings().AttachAlertPolicy(&m_alerts->GetPolicy());
     // Window managers place a new window by their own policy; a move once it is shown is obeyed.
 
     const CSkinManager* skin = wxGetApp().GetSkinManager();
@@ -420,6 +433,8 @@ void CInterface::ForgetSavedConnection(const wxString& savedName)
     CClientState* state = CPXCClient::GetClientState();
     const PXCHOST forgotten = state->FindHostByConnection(host, ParsePortNumber(port));
     state->StopReconnecting(forgotten);
+    if (m_alerts)
+        m_alerts->GetPolicy().HostLeft(forgotten);
     const int page = FindHostPage(forgotten);
     CPXCHost record;
     if (page != wxNOT_FOUND && state->GetHost(forgotten, &record) == PXCERR_SUCCESS &&
@@ -508,6 +523,39 @@ void CInterface::OnContextMenu(wxContextMenuEvent& event)
         return;
     std::unique_ptr<wxMenu> menu(CHostMenu::Create());
     PopupMenu(menu.get());
+}
+
+void CInterface::ShowAlertPlace(const CAlert& alert)
+{
+    Iconize(false);
+    Show();
+    Raise();
+    if (alert.hosts.size() > 1)
+    {
+        // The overview, or All tasks for failures: both list every host.
+        m_notebook->SetSelection(alert.kind == EAlertKind::FailedTasks ? 1 : 0);
+        return;
+    }
+    const PXCHOST host = alert.hosts.empty() ? nullptr : alert.hosts.front();
+    const int page = FindHostPage(host);
+    if (page == wxNOT_FOUND)
+        return;
+    m_notebook->SetSelection(static_cast<size_t>(page));
+    // After the click's own handling: the inbox is modal.
+    if (alert.kind == EAlertKind::NewNotices)
+        CallAfter(
+            [host]
+            {
+                CDlgNotifications dialog(host);
+                dialog.ShowModal();
+            });
+}
+
+void CInterface::OnPreferences(wxCommandEvent&)
+{
+    if (!m_preferences)
+        m_preferences = std::make_unique<CPreferences>(wxGetApp().GetSettings());
+    m_preferences->Show(this);
 }
 
 void CInterface::OnExit(wxCommandEvent&)

@@ -11,6 +11,9 @@
 #include "library/events/PXCEvent.h"
 
 class CClientPage;
+class CDesktopAlerts;
+class CPreferences;
+struct CAlert;
 class CPlacementKeeper;
 class wxBookCtrlEvent;
 class wxImageList;
@@ -45,6 +48,10 @@ public:
     CClientPage* FindClientPage(PXCHOST host) const;
     // Removes the saved connection and its password, and the tab of its host unless the host is connected.
     void ForgetSavedConnection(const wxString& savedName);
+    // Brings the window forward at what a desktop notification was about: the host's tab, the host's notices,
+    // or for several hosts All tasks or the overview.
+    void ShowAlertPlace(const CAlert& alert);
+    CDesktopAlerts* GetDesktopAlerts() const { return m_alerts.get(); }
 
 private:
     void CreateMenus();
@@ -78,6 +85,7 @@ private:
     void OnHostMode(wxCommandEvent& event);
     void OnUpdateHostMenu(wxUpdateUIEvent& event);
     void OnContextMenu(wxContextMenuEvent& event);
+    void OnPreferences(wxCommandEvent& event);
     void OnExit(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnHelp(wxHelpEvent& event);
@@ -97,6 +105,8 @@ private:
     std::array<int, 7> m_tabImages{};
     CLibrarySubscription m_subscription;
     std::unique_ptr<CPlacementKeeper> m_placement; // from creation until the window manager placed it
+    std::unique_ptr<CDesktopAlerts> m_alerts;      // from OnInit
+    std::unique_ptr<CPreferences> m_preferences;   // from its first showing
 
     wxDECLARE_EVENT_TABLE();
 };

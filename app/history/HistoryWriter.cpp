@@ -58,6 +58,16 @@ void CHistoryWriter::Flush()
     m_progress.wait(lock, [this, target] { return m_handled >= target; });
 }
 
+void CHistoryWriter::SetRetentionDays(int days)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_retentionDays = days;
+        m_retentionChanged = true;
+    }
+    m_wake.notify_all();
+}
+
 void CHistoryWriter::Run(OpenedCallback onOpened)
 {
     CHistoryStore store;
@@ -81,11 +91,12 @@ void CHistoryWriter::Run(OpenedCallback onOpened)
 
     std::vector<CHistoryTaskRow> tasks;
     std::vector<CHistoryCreditSample> samples;
+    int retentionDays = 0;
     for (;;)
     {
         {
             std::unique_lock<std::mutex> lock(m_lock);
-            const auto due = [&] { return m_stopping || !m_tasks.empty() || !m_samples.empty(); };
+            const auto due = [&] { return m_stopping || m_retentionChanged || !m_tasks.empty() || !m_samples.empty(); };
             if (usable)
                 m_wake.wait_until(lock, nextRetention, due);
             else
@@ -97,10 +108,14 @@ void CHistoryWriter::Run(OpenedCallback onOpened)
             tasks.assign(std::make_move_iterator(m_tasks.begin()), std::make_move_iterator(m_tasks.begin() + count));
             m_tasks.erase(m_tasks.begin(), m_tasks.begin() + count);
             samples.swap(m_samples);
+            if (m_retentionChanged)
+                nextRetention = std::chrono::steady_clock::now();
+            m_retentionChanged = false;
+            retentionDays = m_retentionDays;
         }
         if (usable && std::chrono::steady_clock::now() >= nextRetention)
         {
-            if (store.ApplyRetention(std::time(nullptr), m_retentionDays) != EHistoryResult::Success)
+            if (store.ApplyRetention(std::time(nullptr), retentionDays) != EHistoryResult::Success)
                 wxLogWarning("The task history %s could not drop its old rows: %s", m_path, store.GetLastError());
             nextRetention = std::chrono::steady_clock::now() + std::chrono::hours(24);
         }

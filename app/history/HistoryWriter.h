@@ -39,6 +39,8 @@ public:
     // Returns once everything queued before the call is committed, or dropped when the file is not open.
     void Flush();
     const wxString& GetPath() const { return m_path; }
+    // Applies a new retention at once, then once a day.
+    void SetRetentionDays(int days);
 
 private:
     static constexpr size_t kBatchRows = 5000;
@@ -46,8 +48,9 @@ private:
     void Run(OpenedCallback onOpened);
 
     const wxString m_path;
-    const int m_retentionDays;
     std::mutex m_lock; // guards every member below
+    int m_retentionDays;
+    bool m_retentionChanged = false;
     std::condition_variable m_wake;
     std::condition_variable m_progress;
     std::deque<CHistoryTaskRow> m_tasks;

@@ -407,6 +407,21 @@ void CClientState::SetMessageLimit(uint32_t limit)
         static_cast<CHost*>(host)->FindOrCreateSyncProfile(PXCSYNC_MESSAGES_LIMIT)->SetInterval(limit);
 }
 
+PXCERRCODE CClientState::SetReconnectBackOff(uint32_t first, uint32_t last)
+{
+    if (first < 1 || last < first)
+        return PXCERR_INVALID_PARAMETER;
+    m_backOff = (uint64_t(first) << 32) | last;
+    return PXCERR_SUCCESS;
+}
+
+void CClientState::GetReconnectBackOff(uint32_t& first, uint32_t& last) const
+{
+    const uint64_t backOff = m_backOff;
+    first = uint32_t(backOff >> 32);
+    last = uint32_t(backOff);
+}
+
 PXCERRCODE CClientState::EnumerateMessages(std::vector<PXCMESSAGE>& messages, PXCHOST host, int32_t afterSeqno) const
 {
     return ListOf(host, [&](CHost& h) { AppendHandlesAfter<CMessage>(h.GetMessages(), afterSeqno, messages); });

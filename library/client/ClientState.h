@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include <wx/object.h>
@@ -92,6 +93,11 @@ public:
     // The most messages each host keeps, the oldest leaving first (0: no limit): sets the message limit of the
     // hosts there are and of those registered later.
     void SetMessageLimit(uint32_t limit);
+    // The waits of the reconnect back-off, in scheduler passes (seconds in the program): the first try after a
+    // drop or a first failure waits `first`, each further failure doubles it up to `last`. Applies from the next
+    // try of every host. PXCERR_INVALID_PARAMETER, and nothing changed, unless 1 <= first <= last.
+    PXCERRCODE SetReconnectBackOff(uint32_t first, uint32_t last);
+    void GetReconnectBackOff(uint32_t& first, uint32_t& last) const;
 
     // Queues the command for a worker of the state manager, so that the caller (a window) never waits on the
     // network; its answer comes as wxEVT_PXC_COMMAND_DONE. A failure is also logged as a warning with the
@@ -110,4 +116,6 @@ private:
     CObjectList m_hosts;
     wxCriticalSection m_limitLock; // guards m_messageLimit; held while a host is registered
     uint32_t m_messageLimit = 0;
+    // first in the high half, last in the low half: read by hosts under their own locks, so one word, no lock.
+    std::atomic<uint64_t> m_backOff{(uint64_t(5) << 32) | 300};
 };

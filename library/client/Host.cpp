@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "library/client/ClientState.h"
 #include "library/client/LibraryClock.h"
 #include "library/client/LibraryTiming.h"
 #include "library/client/PXCClient.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-constexpr int64_t FIRST_RETRY_UNITS = 5;
-constexpr int64_t LAST_RETRY_UNITS = 300;
 constexpr double RETRY_JITTER = 0.2;
 } // namespace
 
@@ -152,10 +151,14 @@ void CHost::CopyRetryTo(CPXCConnectionRetry& out) const
 
 int64_t CHost::RetryDelayMs(int32_t step, double jitter, int unitMs)
 {
-    int64_t units = FIRST_RETRY_UNITS;
-    for (int32_t doubled = 0; doubled < step && units < LAST_RETRY_UNITS; ++doubled)
+    uint32_t first = 5;
+    uint32_t last = 300;
+    if (const CClientState* state = CPXCClient::GetClientState())
+        state->GetReconnectBackOff(first, last);
+    int64_t units = first;
+    for (int32_t doubled = 0; doubled < step && units < last; ++doubled)
         units *= 2;
-    units = std::min(units, LAST_RETRY_UNITS);
+    units = std::min<int64_t>(units, last);
     return std::llround(static_cast<double>(units * unitMs) * (1.0 + std::clamp(jitter, -RETRY_JITTER, RETRY_JITTER)));
 }
 

@@ -101,8 +101,9 @@ public:
 private:
     void FireHostEvent(wxEventType event);
     void ScheduleRetry(); // caller holds m_lock
-    // The wait before the try of back-off step `step` (0 after a drop or the first failed connect): 5 units
-    // doubling to 300, times 1 + `jitter` (-0.2 to 0.2). A unit is the scheduler's pass.
+    // The wait before the try of back-off step `step` (0 after a drop or the first failed connect): the client
+    // state's first wait (5 units unless set) doubling to its last (300), times 1 + `jitter` (-0.2 to 0.2). A unit
+    // is the scheduler's pass.
     static int64_t RetryDelayMs(int32_t step, double jitter, int unitMs);
 
     bool m_stateSyncRequested = false;

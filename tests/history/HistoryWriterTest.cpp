@@ -1,4 +1,5 @@
 #include <csignal>
+#include <ctime>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,5 +117,29 @@ TEST(HistoryWriterTest, AWriterThatCannotOpenSaysWhyAndDropsWhatItIsGiven)
     ASSERT_EQ(EHistoryResult::Success, reader.QueryTasks({}, EHistorySort::Finished, true, 0, 10, rows));
     ASSERT_EQ(1u, rows.size());
     EXPECT_EQ("kept", rows[0].name);
+}
+
+TEST(HistoryWriterTest, ANewRetentionAppliesAtOnceWhileTheWriterRuns)
+{
+    CTemporaryFolder folder;
+    const wxString path = folder.File("history.sqlite3");
+    const int64_t now = std::time(nullptr);
+    constexpr int64_t day = 24 * 3600;
+    CHistoryWriter writer(path, CHistoryWriter::kDefaultRetentionDays);
+    writer.Add(TaskRow("hundred_days", now - 100 * day));
+    writer.Add(TaskRow("ten_days", now - 10 * day));
+    writer.Flush();
+
+    writer.SetRetentionDays(30);
+    writer.Add(TaskRow("today", now));
+    writer.Flush();
+    wxString message;
+    CHistoryStore reader;
+    ASSERT_EQ(EHistoryResult::Success, reader.Open(path, CHistoryStore::EMode::Read, message)) << message;
+    std::vector<CHistoryTaskRow> rows;
+    ASSERT_EQ(EHistoryResult::Success, reader.QueryTasks({}, EHistorySort::Finished, true, 0, 10, rows));
+    ASSERT_EQ(2u, rows.size());
+    EXPECT_EQ("ten_days", rows[0].name);
+    EXPECT_EQ("today", rows[1].name);
 }
 } // namespace

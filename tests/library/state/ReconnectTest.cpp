@@ -159,3 +159,29 @@ TEST_F(ReconnectTest, AHostNotKeptConnectedIsNotTriedAgainAndForgettingOneStopsI
     EXPECT_EQ(1, Retry(kept).failedTries);
     EXPECT_EQ(1, Retry(once).failedTries);
 }
+
+TEST_F(ReconnectTest, TheBackOffTakesTheWaitsSetWhileRunningAndRefusesAnEmptyRange)
+{
+    uint32_t first = 0, last = 0;
+    for (const auto& refused : {std::make_pair(0u, 10u), std::make_pair(20u, 10u)})
+        EXPECT_EQ(PXCERR_INVALID_PARAMETER, State().SetReconnectBackOff(refused.first, refused.second))
+            << refused.first << "-" << refused.second;
+    State().GetReconnectBackOff(first, last);
+    EXPECT_EQ(5u, first);
+    EXPECT_EQ(300u, last);
+
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetReconnectBackOff(2, 6));
+    const PXCHOST host = AddKept("anything", RefusingPort());
+    ASSERT_TRUE(WaitUntil([&] { return Retry(host).failedTries == 1; }));
+    ASSERT_TRUE(Settle());
+    // 2, 4, then the cap of 6 passes, each off by up to a fifth either way.
+    for (const int64_t base : {2, 4, 6, 6})
+    {
+        const int64_t wait = WaitMs(host);
+        EXPECT_LE(base * PASS_MS * 8 / 10, wait) << "base " << base;
+        EXPECT_GE(base * PASS_MS * 12 / 10, wait) << "base " << base;
+        const int32_t tries = Retry(host).failedTries;
+        ASSERT_TRUE(AdvanceTo(wait));
+        ASSERT_TRUE(WaitUntil([&] { return Retry(host).failedTries == tries + 1; })) << "base " << base;
+    }
+}
