@@ -135,24 +135,24 @@ void CDlgProjectDetails::OnNoNewTasks(wxCommandEvent& event)
 {
     // The box shows what was asked until the model confirms or a failure puts it back.
     RunProjectAction(this, m_host, m_project,
-                     event.IsChecked() ? ProjectAction::NoNewTasks : ProjectAction::AllowNewTasks);
+                     event.IsChecked() ? ProjectAction::NoNewTasks : ProjectAction::AllowNewTasks, this);
 }
 
 void CDlgProjectDetails::OnReset(wxCommandEvent&)
 {
-    RunProjectAction(this, m_host, m_project, ProjectAction::Reset);
+    RunProjectAction(this, m_host, m_project, ProjectAction::Reset, this);
 }
 
 void CDlgProjectDetails::OnDetach(wxCommandEvent&)
 {
-    RunProjectAction(this, m_host, m_project, ProjectAction::Detach);
+    RunProjectAction(this, m_host, m_project, ProjectAction::Detach, this);
 }
 
 void CDlgProjectDetails::OnCommandDone(CPXCCommandEvent& event)
 {
-    if (event.GetResult() == PXCERR_SUCCESS)
+    if (event.GetResult() == PXCERR_SUCCESS || event.GetSender() != this)
         return;
-    // The library has logged it.
+    // The library has logged it; the page leaves it to this dialog.
     ShowFailureText(DescribeCommandFailure(event));
 }
 

@@ -102,7 +102,7 @@ wxString ProjectActionQuestion(ProjectAction action, const wxString& projectName
            _("The project's files on the host are deleted and downloaded again; the host stays attached.");
 }
 
-bool RunProjectAction(wxWindow* from, PXCHOST host, PXCPROJECT project, ProjectAction action)
+bool RunProjectAction(wxWindow* from, PXCHOST host, PXCPROJECT project, ProjectAction action, const void* sender)
 {
     const wxString name = ProjectName(project);
     if (action == ProjectAction::Detach || action == ProjectAction::Reset)
@@ -115,6 +115,6 @@ bool RunProjectAction(wxWindow* from, PXCHOST host, PXCPROJECT project, ProjectA
         if (question.ShowModal() != wxID_YES)
             return false;
     }
-    SendControlRequest(from, Command(host, project, action), wxString::Format(LogText(action), name));
+    SendControlRequest(from, Command(host, project, action).SetSender(sender), wxString::Format(LogText(action), name));
     return true;
 }

@@ -23,5 +23,7 @@ std::vector<wxString> ProjectTaskNames(PXCHOST host, PXCPROJECT project);
 wxString ProjectActionQuestion(ProjectAction action, const wxString& projectName,
                                const std::vector<wxString>& taskNames);
 // Asks first when tasks are lost, then sends the request without waiting; `from` is the window the user acted in,
-// where a request the library cannot take shows why. False when the user said no.
-bool RunProjectAction(wxWindow* from, PXCHOST host, PXCPROJECT project, ProjectAction action);
+// where a request the library cannot take shows why. A dialog that shows how its requests end passes itself as
+// `sender`; otherwise the host's page shows a refusal. False when the user said no.
+bool RunProjectAction(wxWindow* from, PXCHOST host, PXCPROJECT project, ProjectAction action,
+                      const void* sender = nullptr);

@@ -63,8 +63,13 @@ wxString WhatFailed(const CPXCCommandEvent& answer)
     switch (answer.GetCommandKind())
     {
     case CPXCCommand::SET_RUN_MODE:
+    case CPXCCommand::RESUME_RUN_MODE:
         return _("Could not change when the host computes.");
+    case CPXCCommand::SET_GPU_MODE:
+    case CPXCCommand::RESUME_GPU_MODE:
+        return _("Could not change when the host computes on its GPUs.");
     case CPXCCommand::SET_NETWORK_MODE:
+    case CPXCCommand::RESUME_NETWORK_MODE:
         return _("Could not change when the host uses the network.");
     case CPXCCommand::ABORT_TASKINSTANCE:
         return wxString::Format(_("Could not abort task %s."), name);

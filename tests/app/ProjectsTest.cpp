@@ -376,6 +376,8 @@ TEST_F(ProjectsTest, AFailedProjectRequestIsShownWhereTheUserActed)
     EXPECT_TRUE(failure.StartsWith("Could not stop new tasks from project " + otherName + ".")) << failure;
     EXPECT_TRUE(failure.Contains("no such project")) << failure;
     EXPECT_FALSE(checkedAfter) << "the box shows what the project does";
+    EXPECT_TRUE(m_page->GetInfoBarMessage().StartsWith("Could not reset project " + name + "."))
+        << "the page leaves the dialog's failure to the dialog: " << m_page->GetInfoBarMessage();
 }
 
 TEST_F(ProjectsTest, SuspendAndResumeProjectsReachEveryProject)
