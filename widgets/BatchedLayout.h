@@ -1,13 +1,15 @@
 #pragma once
 
+#include <functional>
+
 class wxWindow;
 
-// Many cards of a list arrive, change or go at once: the list's body is laid out and the page told once,
-// after the events queued now are handled.
+// Many cards of a list arrive, change or go at once: the list places its cards, then its body is laid out and
+// the page told once, after the events queued now are handled.
 class CBatchedLayout
 {
 public:
-    explicit CBatchedLayout(wxWindow& widget) : m_widget(widget) {}
+    CBatchedLayout(wxWindow& widget, std::function<void()> place) : m_widget(widget), m_place(std::move(place)) {}
     CBatchedLayout(const CBatchedLayout&) = delete;
     CBatchedLayout& operator=(const CBatchedLayout&) = delete;
 
@@ -15,5 +17,6 @@ public:
 
 private:
     wxWindow& m_widget;
+    const std::function<void()> m_place;
     bool m_requested = false;
 };

@@ -185,13 +185,7 @@ void CWidgetActiveTransfer::FillValues(const CPXCTransfer& transfer)
 
 void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)
 {
-    const bool show = IsWorthShowing(transfer);
-    if (show == IsShown())
-        return;
-    Show(show);
-    wxCommandEvent event(wxEVT_WIDGET_LAYOUTCHANGED);
-    event.SetEventObject(this);
-    AddPendingEvent(event);
+    RequestShow(IsWorthShowing(transfer));
 }
 
 void CWidgetActiveTransfer::OnInitialize(wxCommandEvent&)

@@ -151,10 +151,21 @@ bool CWidgetBase::Show(bool show)
     return wxPanel::Show(show);
 }
 
+void CWidgetBase::RequestShow(bool show)
+{
+    if (show == m_showRequested)
+        return;
+    m_showRequested = show;
+    wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
+    changed.SetEventObject(this);
+    AddPendingEvent(changed);
+}
+
 void CWidgetBase::SetTitle(const wxString& title)
 {
     m_title = title;
-    m_titleControl->SetLabel(title);
+    if (m_titleControl)
+        m_titleControl->SetLabel(title);
 }
 
 void CWidgetBase::OnToggle(wxCommandEvent&)

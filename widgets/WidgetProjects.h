@@ -19,6 +19,8 @@ class CWidgetProjects : public CWidgetBase
 public:
     CWidgetProjects(wxWindow* parent, PXCHOST host);
 
+    bool SendIdleEvents(wxIdleEvent& event) override { return m_cards.SendIdleEvents(event); }
+
     // The cards in their order on the page.
     const std::vector<CWidgetProject*>& GetProjectWidgets() const { return m_cards.GetCards(); }
 
