@@ -14,6 +14,8 @@ public:
     CBatchedLayout& operator=(const CBatchedLayout&) = delete;
 
     void Request(wxWindow* body);
+    // Until then the body's cards may stand where they were made, not where they go.
+    bool IsPending() const { return m_requested; }
 
 private:
     wxWindow& m_widget;

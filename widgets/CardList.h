@@ -108,8 +108,9 @@ public:
     // The widget's own and its cards' changes reach the page together, once.
     void RequestLayout() { m_layout.Request(m_body); }
 
-    // The widget's walk of idle time: a busy host's list has a thousand cards, most of them bare panels that
-    // handle no idle time; the walk visits the built ones only.
+    // The widget's walk of idle time: a busy host's list has a thousand cards and thousands of windows in them.
+    // No window of a card handles idle or update-UI events, and the bare cards need no idle time at all: the
+    // walk ends at each built card.
     bool SendIdleEvents(wxIdleEvent& event)
     {
         bool more = false;
@@ -130,8 +131,8 @@ public:
         m_body->OnInternalIdle();
         for (Card* card : m_cards)
         {
-            if (card->HasControls() && card->SendIdleEvents(event))
-                more = true;
+            if (card->HasControls())
+                card->OnInternalIdle();
         }
         return more;
     }
@@ -230,7 +231,8 @@ private:
     void BuildInView()
     {
         m_buildRequested = false;
-        if (!m_page || !IsOnScreen())
+        // A layout to come tells the page, which brings the list back here.
+        if (!m_page || m_layout.IsPending() || !IsOnScreen())
             return;
         int top = 0;
         for (wxWindow* window = m_body; window && window != m_page; window = window->GetParent())

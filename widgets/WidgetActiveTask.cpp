@@ -83,14 +83,6 @@ CWidgetActiveTask::CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINST
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETACTIVETASK_INIT));
 }
 
-// Idle time walks every window of the page, and a busy host has thousands of them in its cards. No window of a
-// card handles idle or update-UI events, so the walk ends at the card.
-bool CWidgetActiveTask::SendIdleEvents(wxIdleEvent&)
-{
-    OnInternalIdle();
-    return false;
-}
-
 bool CWidgetActiveTask::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager*)
 {
     m_buttonBar = buttonBar;

@@ -27,7 +27,6 @@ public:
     // The list no longer shows the card: it is destroyed now, or once its open dialog or question is answered.
     void Retire() { m_retirement.Retire(); }
 
-    bool SendIdleEvents(wxIdleEvent& event) override;
     void CreateControlsInView() override;
     // The status line of the expanded card; empty until it was first expanded.
     wxString GetStatusText() const;
