@@ -48,6 +48,12 @@ CWidgetBase::CWidgetBase(wxWindow* parent, wxWindowID id, const wxString& title)
 
 bool CWidgetBase::Expand(bool expand)
 {
+    // A card expanded before it came into view.
+    if (!HasControls())
+    {
+        SetMinSize(wxDefaultSize);
+        CreateControlsInView();
+    }
     if (m_expandable)
     {
         m_expanded = expand;
