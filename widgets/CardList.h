@@ -18,8 +18,9 @@
 // cards of equal titles keep their order of arrival. A card is made as Card(body, host, object), names its
 // object through ObjectOf and leaves through Retire(). The changes of one burst cost one layout.
 //
-// A card may wait with its frame until it comes into view: until then it is a bare panel as tall as a built,
-// folded card, and the list builds it once the page shows it or nearly so.
+// Until the list is first seen, on the page in front and expanded, it keeps its objects' handles only and makes
+// no cards. A card may wait with its frame until it comes into view: until then it is a bare panel as tall as a
+// built, folded card, and the list builds it once the page shows it or nearly so.
 //
 // While the pointer is inside the list, the cards hold their places: new values show in place, but cards that
 // arrive, leave, show or hide wait until the pointer leaves the list or rests for a few seconds. A card whose
@@ -67,6 +68,12 @@ public:
     // The objects the host holds when the list starts.
     void Fill(const std::vector<Handle>& objects)
     {
+        if (!m_seen)
+        {
+            m_arrived.insert(m_arrived.end(), objects.begin(), objects.end());
+            RequestLayout();
+            return;
+        }
         m_body->Freeze();
         for (Handle object : objects)
             Insert(object);
@@ -76,7 +83,7 @@ public:
 
     void Add(Handle object)
     {
-        if (IsHolding())
+        if (IsHolding() || !m_seen)
             m_arrived.push_back(object);
         else
             Insert(object);
@@ -195,9 +202,12 @@ private:
         for (Handle object : m_left)
             Retire(object);
         m_left.clear();
-        for (Handle object : m_arrived)
-            Insert(object);
-        m_arrived.clear();
+        if (m_seen)
+        {
+            for (Handle object : m_arrived)
+                Insert(object);
+            m_arrived.clear();
+        }
         for (Card* card : m_cards)
         {
             if (card->IsShown() != card->IsShowRequested())
@@ -234,6 +244,12 @@ private:
         // A layout to come tells the page, which brings the list back here.
         if (!m_page || m_layout.IsPending() || !IsOnScreen())
             return;
+        if (!m_seen)
+        {
+            m_seen = true;
+            RequestLayout();
+            return;
+        }
         int top = 0;
         for (wxWindow* window = m_body; window && window != m_page; window = window->GetParent())
             top += window->GetPosition().y;
@@ -324,9 +340,10 @@ private:
     std::vector<Card*> m_cards; // children of m_body, in m_sizer's order
     CBatchedLayout m_layout;
     bool m_buildRequested = false;
+    bool m_seen = false;
     bool m_placeholderMeasured = false;
     int m_placeholderHeight = FIRST_PLACEHOLDER_HEIGHT;
-    // What waits while the cards hold their places.
+    // What waits while the cards hold their places or the list was never seen.
     std::vector<Handle> m_arrived;
     std::vector<Handle> m_left;
     bool m_pointerInside = false;

@@ -49,6 +49,13 @@ public:
     CCardList<CNumberCard, int, &CNumberCard::GetNumber> Cards;
 };
 
+// To the screen's corner: a list shown under the pointer holds its cards.
+void MovePointerAway()
+{
+    const wxSize display = wxGetDisplaySize();
+    wxUIActionSimulator().MouseMove(display.x - 1, display.y - 1);
+}
+
 // A list on a scrolled page in a frame of its own.
 class CardListTest : public CProgramTest
 {
@@ -56,6 +63,7 @@ protected:
     void SetUp() override
     {
         CProgramTest::SetUp();
+        MovePointerAway();
         m_frame = new wxFrame(nullptr, wxID_ANY, "cards", wxPoint(0, 0), wxSize(400, 300));
         m_page = new wxScrolledWindow(m_frame);
         m_page->SetScrollRate(0, 10);
@@ -75,6 +83,7 @@ protected:
 
     void TearDown() override
     {
+        MovePointerAway();
         m_frame->Destroy();
         PumpPending();
         CProgramTest::TearDown();
@@ -148,13 +157,24 @@ TEST_F(CardListTest, CardsHoldTheirPlacesWhileThePointerIsInsideTheList)
     EXPECT_TRUE(Card(3)->IsShown());
 }
 
-TEST_F(CardListTest, CardsGetTheirFrameWhenTheyComeIntoView)
+TEST_F(CardListTest, CardsComeWhenTheListIsSeenAndGetTheirFrameWhenInView)
 {
+    // Folded, nobody sees the cards: the list keeps its objects.
+    m_list->Expand(false);
+    m_list->Cards.Fill({0, 1});
+    PumpPending();
+    EXPECT_TRUE(m_list->Cards.GetCards().empty());
+    m_list->Cards.Remove(1);
+    m_list->Expand(true);
+    ASSERT_TRUE(PumpUntil([this] { return !m_list->Cards.GetCards().empty(); }));
+    EXPECT_EQ(std::vector<int>{0}, Numbers());
+    m_list->Cards.Remove(0);
+
     std::vector<int> numbers(300);
     for (size_t i = 0; i < numbers.size(); ++i)
         numbers[i] = int(i);
     m_list->Cards.Fill(numbers);
-    ASSERT_TRUE(PumpUntil([this] { return m_list->Cards.GetCards().front()->HasControls(); }));
+    ASSERT_TRUE(PumpUntil([this] { return Card(0) && Card(0)->HasControls(); }));
     const auto built = [this]
     {
         const auto& cards = m_list->Cards.GetCards();
