@@ -1,7 +1,7 @@
 // How the program's page of one busy host behaves: 1,000 tasks (half with an active task) and 50 transfers on
 // a simulated core client, every task changing every second, the page's task and transfer lists expanded.
 // Prints "gui 1000 tasks: fill F ms, busy B%, stall S ms, R MB":
-//   F  from the host's connection to a card for every task and transfer, laid out, and the first ones built;
+//   F  from the host's connection to a card for every task and transfer, laid out, and the first task card built;
 //   B  the share of the measured period (60 s; PXC_GUI_BENCH_SECONDS changes it) that the GUI thread spent
 //      working (its processor time over the wall time);
 //   S  the longest time the event loop took to come round to a queued event in that period;
@@ -108,7 +108,7 @@ private:
     }
 
     // A card for every task and transfer the library holds (the full state has arrived), and the page has laid
-    // them out: the last card shown in each list has its place, and the first one its frame.
+    // them out: the last card shown in each list has its place, and the first task card its frame.
     void CheckFilled(Clock::time_point now)
     {
         std::vector<PXCTASKINSTANCE> tasks;
@@ -119,7 +119,7 @@ private:
         if (tasks.size() < size_t(TASKS) / 2 || Cards(m_tasks) != tasks.size() ||
             Cards(m_transfers) != transfers.size())
             return;
-        if (!HasItsPlace(m_tasks) || !HasItsPlace(m_transfers))
+        if (!HasItsPlace(m_tasks) || !HasItsPlace(m_transfers) || !FirstCardBuilt(m_tasks))
             return;
         m_filled = now;
         m_phase = Phase::Measure;
@@ -127,13 +127,17 @@ private:
         m_processorAtStart = ThreadProcessorSeconds();
     }
 
-    static bool HasItsPlace(const CWidgetBase* list)
+    // The list at the top of the page shows its first card with its frame.
+    static bool FirstCardBuilt(const CWidgetBase* list)
     {
         const wxSizerItemList& places = list->GetBody()->GetSizer()->GetChildren();
         const auto first =
             std::find_if(places.begin(), places.end(), [](const wxSizerItem* place) { return place->IsShown(); });
-        if (first == places.end() || !static_cast<const CWidgetBase*>((*first)->GetWindow())->HasControls())
-            return false;
+        return first != places.end() && static_cast<const CWidgetBase*>((*first)->GetWindow())->HasControls();
+    }
+
+    static bool HasItsPlace(const CWidgetBase* list)
+    {
         const wxWindowList& cards = list->GetBody()->GetChildren();
         for (auto card = cards.rbegin(); card != cards.rend(); ++card)
         {

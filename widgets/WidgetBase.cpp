@@ -170,8 +170,7 @@ void CWidgetBase::RequestShow(bool show)
 void CWidgetBase::SetTitle(const wxString& title)
 {
     m_title = title;
-    if (m_titleControl)
-        m_titleControl->SetLabel(title);
+    m_titleControl->SetLabel(title);
 }
 
 void CWidgetBase::OnToggle(wxCommandEvent&)
