@@ -1,10 +1,11 @@
 // How the program's page of one busy host behaves: 1,000 tasks (half with an active task) and 50 transfers on
 // a simulated core client, every task changing every second, the page's task and transfer lists expanded.
-// Prints "gui 1000 tasks: fill F ms, busy B%, stall S ms":
-//   F  from the host's connection to every card built and laid out;
+// Prints "gui 1000 tasks: fill F ms, busy B%, stall S ms, R MB":
+//   F  from the host's connection to a card for every task and transfer, laid out, and the first task card built;
 //   B  the share of the measured period (60 s; PXC_GUI_BENCH_SECONDS changes it) that the GUI thread spent
 //      working (its processor time over the wall time);
-//   S  the longest time the event loop took to come round to a queued event in that period.
+//   S  the longest time the event loop took to come round to a queued event in that period;
+//   R  the program's resident memory at the end.
 // Runs the program's own start-up on a private settings folder; needs a display (scripts/bench gives it Xvfb).
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include <wx/evtloop.h>
+#include <wx/sizer.h>
 
 #include "app/ClientPage.h"
 #include "bench/ProgramBench.h"
@@ -106,7 +108,7 @@ private:
     }
 
     // A card for every task and transfer the library holds (the full state has arrived), and the page has laid
-    // them out: the last card shown in each list has its place.
+    // them out: the last card shown in each list has its place, and the first task card its frame.
     void CheckFilled(Clock::time_point now)
     {
         std::vector<PXCTASKINSTANCE> tasks;
@@ -117,12 +119,21 @@ private:
         if (tasks.size() < size_t(TASKS) / 2 || Cards(m_tasks) != tasks.size() ||
             Cards(m_transfers) != transfers.size())
             return;
-        if (!HasItsPlace(m_tasks) || !HasItsPlace(m_transfers))
+        if (!HasItsPlace(m_tasks) || !HasItsPlace(m_transfers) || !FirstCardBuilt(m_tasks))
             return;
         m_filled = now;
         m_phase = Phase::Measure;
         m_measureStart = now;
         m_processorAtStart = ThreadProcessorSeconds();
+    }
+
+    // The list at the top of the page shows its first card with its frame.
+    static bool FirstCardBuilt(const CWidgetBase* list)
+    {
+        const wxSizerItemList& places = list->GetBody()->GetSizer()->GetChildren();
+        const auto first =
+            std::find_if(places.begin(), places.end(), [](const wxSizerItem* place) { return place->IsShown(); });
+        return first != places.end() && static_cast<const CWidgetBase*>((*first)->GetWindow())->HasControls();
     }
 
     static bool HasItsPlace(const CWidgetBase* list)
@@ -140,8 +151,8 @@ private:
     {
         const double wall = std::chrono::duration<double>(now - m_measureStart).count();
         const double busy = 100.0 * (ThreadProcessorSeconds() - m_processorAtStart) / wall;
-        std::printf("gui 1000 tasks: fill %.0f ms, busy %.1f%%, stall %.0f ms\n", Milliseconds(m_filled - m_connected),
-                    busy, Milliseconds(m_stall));
+        std::printf("gui 1000 tasks: fill %.0f ms, busy %.1f%%, stall %.0f ms, %.0f MB\n",
+                    Milliseconds(m_filled - m_connected), busy, Milliseconds(m_stall), ResidentMegabytes());
         std::fflush(stdout);
         m_phase = Phase::Done;
         m_loop.Exit();

@@ -13,6 +13,7 @@ void CBatchedLayout::Request(wxWindow* body)
         [this, body]
         {
             m_requested = false;
+            m_place();
             // The page may leave the widget's size as it is: the cards move all the same.
             body->Layout();
             wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);

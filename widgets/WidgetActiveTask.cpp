@@ -83,14 +83,6 @@ CWidgetActiveTask::CWidgetActiveTask(wxWindow* parent, PXCHOST host, PXCTASKINST
     AddPendingEvent(wxCommandEvent(wxEVT_WIDGETACTIVETASK_INIT));
 }
 
-// Idle time walks every window of the page, and a busy host has thousands of them in its cards. No window of a
-// card handles idle or update-UI events, so the walk ends at the card.
-bool CWidgetActiveTask::SendIdleEvents(wxIdleEvent&)
-{
-    OnInternalIdle();
-    return false;
-}
-
 bool CWidgetActiveTask::OnCreateButtonBar(wxWindow* buttonBar, CSkinManager*)
 {
     m_buttonBar = buttonBar;
@@ -241,14 +233,6 @@ void CWidgetActiveTask::UpdateButtonBar(const CPXCTaskInstance& record)
         RefreshButtonBar();
 }
 
-void CWidgetActiveTask::UpdateVisibility(bool visible)
-{
-    if (IsShown() == visible)
-        return;
-    Show(visible);
-    AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_LAYOUTCHANGED));
-}
-
 void CWidgetActiveTask::UpdateHighlight(bool failed)
 {
     if (failed == m_failed)
@@ -263,16 +247,20 @@ void CWidgetActiveTask::ShowRecord(const CPXCTaskInstance& record)
 {
     const bool failed = IsFailedTask(record);
     const bool visible = record.HasActiveTask() || failed;
-    // Most of a busy host's tasks wait without an active task: their cards stay a bare hidden panel.
-    if (visible && !m_compactProgress)
-        CreateControls(true, false, true);
-    UpdateVisibility(visible);
-    if (!visible)
+    RequestShow(visible);
+    // Most of a busy host's tasks wait without an active task or out of view: their cards stay a bare panel.
+    if (!visible || !HasControls())
         return;
     UpdateHighlight(failed);
     UpdateButtonBar(record);
     if (IsExpanded())
         UpdateBody(record);
+}
+
+void CWidgetActiveTask::CreateControlsInView()
+{
+    CreateControls(true, false, true);
+    ShowRecord(Record(m_taskInstance));
 }
 
 wxString CWidgetActiveTask::GetStatusText() const

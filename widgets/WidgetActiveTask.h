@@ -27,7 +27,7 @@ public:
     // The list no longer shows the card: it is destroyed now, or once its open dialog or question is answered.
     void Retire() { m_retirement.Retire(); }
 
-    bool SendIdleEvents(wxIdleEvent& event) override;
+    void CreateControlsInView() override;
     // The status line of the expanded card; empty until it was first expanded.
     wxString GetStatusText() const;
     // While the host is disconnected the card shows the task's last known state as such.
@@ -41,7 +41,6 @@ private:
     void CreateBodyControls();
     void UpdateBody(const CPXCTaskInstance& record);
     void UpdateButtonBar(const CPXCTaskInstance& record);
-    void UpdateVisibility(bool visible);
     void UpdateHighlight(bool failed);
     void ShowRecord(const CPXCTaskInstance& record);
     enum Button
@@ -75,7 +74,7 @@ private:
     const PXCHOST m_host;
     const PXCTASKINSTANCE m_taskInstance;
     bool m_localHost = false; // graphics programs named by a remote host's client are not ours to run
-    // The frame is built when the card is first shown; until then these stay null.
+    // The frame is built when the card first comes into view; until then these stay null.
     wxWindow* m_buttonBar = nullptr;
     wxBoxSizer* m_buttonBarSizer = nullptr;
     CWidgetProgress* m_compactProgress = nullptr;

@@ -20,6 +20,8 @@ class CWidgetActiveTasks : public CWidgetBase
 public:
     CWidgetActiveTasks(wxWindow* parent, PXCHOST host);
 
+    bool SendIdleEvents(wxIdleEvent& event) override { return m_cards.SendIdleEvents(event); }
+
     // The cards in their order on the page.
     const std::vector<CWidgetActiveTask*>& GetPanels() const { return m_cards.GetCards(); }
     // While the host is disconnected every card shows its task's last known state as such.

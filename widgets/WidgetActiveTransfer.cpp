@@ -58,6 +58,12 @@ wxString ProjectName(PXCHOST host, const CPXCTransfer& transfer)
     }
     return DecodeClientText(transfer.GetProjectURL());
 }
+CPXCTransfer Record(PXCTRANSFER transfer)
+{
+    CPXCTransfer record;
+    CPXCClient::GetClientState()->GetTransfer(transfer, &record);
+    return record;
+}
 } // namespace
 
 wxBEGIN_EVENT_TABLE(CWidgetActiveTransfer, CWidgetBase)
@@ -73,20 +79,22 @@ wxBEGIN_EVENT_TABLE(CWidgetActiveTransfer, CWidgetBase)
 wxEND_EVENT_TABLE()
 
 CWidgetActiveTransfer::CWidgetActiveTransfer(wxWindow* parent, PXCHOST host, PXCTRANSFER transfer)
-    : CWidgetBase(parent, ID_WIDGETACTIVETRANSFER, wxEmptyString), m_host(host), m_transfer(transfer)
+    : CWidgetBase(parent, ID_WIDGETACTIVETRANSFER, DecodeClientText(Record(transfer).GetName())), m_host(host),
+      m_transfer(transfer)
+{
+    ApplyVisibility(Record(m_transfer));
+    AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_ACTIVETRANSFER_INIT));
+}
+
+void CWidgetActiveTransfer::CreateControlsInView()
 {
     CreateControls(true, false, true);
-    CPXCTransfer record;
-    CPXCClient::GetClientState()->GetTransfer(m_transfer, &record);
-    SetTitle(DecodeClientText(record.GetName()));
-    FillValues(record);
-    ApplyVisibility(record);
-    AddPendingEvent(wxCommandEvent(wxEVT_WIDGET_ACTIVETRANSFER_INIT));
+    FillValues(Record(m_transfer));
 }
 
 wxString CWidgetActiveTransfer::GetStatusText() const
 {
-    return m_status->GetLabelText();
+    return m_status ? m_status->GetLabelText() : wxString();
 }
 
 void CWidgetActiveTransfer::ShowStatus(const wxDateTime& now)
@@ -185,13 +193,7 @@ void CWidgetActiveTransfer::FillValues(const CPXCTransfer& transfer)
 
 void CWidgetActiveTransfer::ApplyVisibility(const CPXCTransfer& transfer)
 {
-    const bool show = IsWorthShowing(transfer);
-    if (show == IsShown())
-        return;
-    Show(show);
-    wxCommandEvent event(wxEVT_WIDGET_LAYOUTCHANGED);
-    event.SetEventObject(this);
-    AddPendingEvent(event);
+    RequestShow(IsWorthShowing(transfer));
 }
 
 void CWidgetActiveTransfer::OnInitialize(wxCommandEvent&)

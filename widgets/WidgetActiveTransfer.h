@@ -25,6 +25,7 @@ public:
 
     PXCTRANSFER GetTransfer() const { return m_transfer; }
     wxString GetStatusText() const;
+    void CreateControlsInView() override;
     // The status as it reads at `now`, on a card in view.
     void ShowStatus(const wxDateTime& now);
     // The transfer left the host: the card goes now, or once the question or dialog it shows is answered.

@@ -21,6 +21,8 @@ class CWidgetActiveTransfers : public CWidgetBase
 public:
     CWidgetActiveTransfers(wxWindow* parent, PXCHOST host);
 
+    bool SendIdleEvents(wxIdleEvent& event) override { return m_cards.SendIdleEvents(event); }
+
     // In the order shown.
     const std::vector<CWidgetActiveTransfer*>& GetTransferWidgets() const { return m_cards.GetCards(); }
     CWidgetBitmapButton* GetResumeButton() const { return m_resumeButton; }

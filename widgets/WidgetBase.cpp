@@ -48,6 +48,12 @@ CWidgetBase::CWidgetBase(wxWindow* parent, wxWindowID id, const wxString& title)
 
 bool CWidgetBase::Expand(bool expand)
 {
+    // A card expanded before it came into view.
+    if (!HasControls())
+    {
+        SetMinSize(wxDefaultSize);
+        CreateControlsInView();
+    }
     if (m_expandable)
     {
         m_expanded = expand;
@@ -149,6 +155,16 @@ bool CWidgetBase::Show(bool show)
 {
     m_shown = show;
     return wxPanel::Show(show);
+}
+
+void CWidgetBase::RequestShow(bool show)
+{
+    if (show == m_showRequested)
+        return;
+    m_showRequested = show;
+    wxCommandEvent changed(wxEVT_WIDGET_LAYOUTCHANGED);
+    changed.SetEventObject(this);
+    AddPendingEvent(changed);
 }
 
 void CWidgetBase::SetTitle(const wxString& title)

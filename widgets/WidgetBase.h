@@ -35,6 +35,13 @@ public:
 
     bool Show(bool show = true) override;
     bool IsShown() const override { return m_shown; }
+    // A card of a list asks to be shown or hidden; its list shows it so when it next places its cards.
+    void RequestShow(bool show);
+    bool IsShowRequested() const { return m_showRequested; }
+    // False while a card's frame waits until the card comes into view.
+    bool HasControls() const { return m_topSizer != nullptr; }
+    // A card whose frame waits builds it when its list sees it come into view.
+    virtual void CreateControlsInView() {}
 
     const wxString& GetTitle() const { return m_title; }
     wxPanel* GetBody() const { return m_body; }
@@ -49,6 +56,7 @@ private:
 
     wxString m_title;
     bool m_shown = true;
+    bool m_showRequested = true;
     bool m_expandable = false;
     bool m_expanded = false;
     wxFlexGridSizer* m_topSizer = nullptr;

@@ -24,6 +24,7 @@ public:
 
     // The add-project dialog while it is open.
     CDlgAddProject* GetAddProjectDialog() const { return m_addProject; }
+    bool SendIdleEvents(wxIdleEvent& event) override { return m_cards.SendIdleEvents(event); }
 
     // The cards in their order on the page.
     const std::vector<CWidgetProject*>& GetProjectWidgets() const { return m_cards.GetCards(); }
