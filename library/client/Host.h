@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include <wx/event.h>
 
@@ -71,6 +72,10 @@ public:
     bool IsStateSyncRequested() const;
     // Reads and clears the state-sync request.
     bool TakeStateSyncRequest();
+    // Where the task instances of the last get_results reply were in their list, in reply order; taken by the next
+    // merge, which keeps its own in their place.
+    std::vector<size_t> TakeResultOrder();
+    void KeepResultOrder(std::vector<size_t> order);
 
     CRPCConnection& GetConnection(int index) { return *m_connections[index]; }
     CHostStatus& GetStatus() { return m_status; }
@@ -99,6 +104,7 @@ private:
     static int64_t RetryDelayMs(int32_t step, double jitter, int unitMs);
 
     bool m_stateSyncRequested = false;
+    std::vector<size_t> m_resultOrder;
     wxString m_connectionName;
     wxString m_disconnectReason;
     wxString m_password;
