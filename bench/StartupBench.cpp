@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,24 @@ double ResidentMegabytes(pid_t pid)
     return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
+// The processor time a process has used, in milliseconds: on a loaded machine a steadier figure than the wall time.
+double ProcessorMilliseconds(pid_t pid)
+{
+    FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!stat)
+        return 0;
+    char text[1024] = {};
+    const size_t length = std::fread(text, 1, sizeof text - 1, stat);
+    std::fclose(stat);
+    text[length] = 0;
+    // After the command's closing parenthesis: state, then 10 fields before utime and stime.
+    const char* after = std::strrchr(text, ')');
+    unsigned long user = 0, system = 0;
+    if (!after || std::sscanf(after + 2, "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0;
+    return 1000.0 * static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
 // The process that owns a window, from the property the toolkit sets on its top-level windows; 0 when unknown.
 pid_t WindowProcess(Display* display, Window window)
 {
@@ -93,6 +112,7 @@ struct Start
 {
     double ms = 0;
     double residentMb = 0;
+    double processorMs = 0;
 };
 
 // Starts the program and waits for its main window to be mapped; then closes the window, as the user would, and
@@ -131,6 +151,7 @@ bool MeasureOneStart(Display* display, const char* program, Start& start)
         {
             start.ms = std::chrono::duration<double, std::milli>(Clock::now() - exec).count();
             start.residentMb = ResidentMegabytes(pid);
+            start.processorMs = ProcessorMilliseconds(pid);
             mainWindow = window;
         }
     }
@@ -195,16 +216,19 @@ int main(int argc, char** argv)
     Start start;
     if (!MeasureOneStart(display, PXC_PROGRAM_PATH, start))
         return EXIT_FAILURE;
-    double totalMs = 0, totalMb = 0;
+    double totalMs = 0, totalMb = 0, totalProcessorMs = 0;
     for (int run = 0; run < runs; ++run)
     {
         if (!MeasureOneStart(display, PXC_PROGRAM_PATH, start))
             return EXIT_FAILURE;
-        std::fprintf(stderr, "start %d: %.0f ms, %.1f MB\n", run + 1, start.ms, start.residentMb);
+        std::fprintf(stderr, "start %d: %.0f ms, %.1f MB, %.0f ms of processor time\n", run + 1, start.ms,
+                     start.residentMb, start.processorMs);
         totalMs += start.ms;
+        totalProcessorMs += start.processorMs;
         totalMb += start.residentMb;
     }
     XCloseDisplay(display);
+    std::fprintf(stderr, "startup processor time: %.0f ms\n", totalProcessorMs / runs);
     std::printf("startup: %.0f ms, %.1f MB\n", totalMs / runs, totalMb / runs);
     return EXIT_SUCCESS;
 }
