@@ -1,5 +1,7 @@
 #include "app/BOINCGUIApp.h"
 
+#include <cstdlib>
+
 #include <wx/cmdline.h>
 #include <wx/config.h>
 #include <wx/menu.h> // the help headers use it without including it
@@ -27,7 +29,12 @@
 #include "library/client/LocalInstallation.h"
 #include "library/client/PXCClient.h"
 
-CBOINCGUIApp::CBOINCGUIApp() = default;
+CBOINCGUIApp::CBOINCGUIApp()
+{
+    // The program draws nothing with OpenGL, yet opening the display probes GL visuals, which loads the GL
+    // driver: a good part of the start-up. The toolkit opens it after this, and a user's own setting stays.
+    setenv("GDK_GL", "disable", 0);
+}
 CBOINCGUIApp::~CBOINCGUIApp() = default;
 
 bool CBOINCGUIApp::OnInit()

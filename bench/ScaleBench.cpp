@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +14,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
+#include <time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,40 +41,66 @@ std::chrono::seconds MeasuredPeriod()
     return std::chrono::seconds(seconds ? std::atoi(seconds) : 60);
 }
 
-// The simulated core client in a process of its own, so that its work is not counted.
-class CSimulatedPeer
+// The simulated core clients in processes of their own, so that their work is not counted. A process may hold
+// 20,000 descriptors and a simulated host needs three: the hosts are spread over several processes, each
+// serving its share of one range of ports.
+constexpr int HOSTS_PER_PEER = 2000;
+// Listening ports below the ephemeral range, which the library's own connections use up.
+constexpr int LOWEST_PORT = 10000;
+constexpr int HIGHEST_PORT = 32767;
+
+class CSimulatedPeers
 {
 public:
-    explicit CSimulatedPeer(int hosts)
+    explicit CSimulatedPeers(int hosts)
     {
         std::mt19937 random(std::random_device{}());
-        for (int attempt = 0; attempt < 8 && m_pid <= 0; ++attempt)
+        for (int attempt = 0; attempt < 8 && m_pids.empty(); ++attempt)
         {
-            m_basePort = 20000 + static_cast<int>(random() % static_cast<unsigned>(40000 - hosts));
-            const std::string port = std::to_string(m_basePort), count = std::to_string(hosts),
-                              tasks = std::to_string(TASKS_PER_HOST);
-            const char* argv[] = {PXC_SIMCLIENT_PATH, "--port",      port.c_str(), "--hosts", count.c_str(),
-                                  "--tasks",          tasks.c_str(), "--password", PASSWORD,  nullptr};
-            pid_t pid = 0;
-            if (posix_spawn(&pid, PXC_SIMCLIENT_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
-                continue;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300 + hosts));
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == 0)
-                m_pid = pid; // still serving: every port was free
+            m_basePort =
+                LOWEST_PORT + static_cast<int>(random() % static_cast<unsigned>(HIGHEST_PORT - LOWEST_PORT - hosts));
+            std::vector<pid_t> pids;
+            for (int first = 0; first < hosts; first += HOSTS_PER_PEER)
+            {
+                const int share = std::min(HOSTS_PER_PEER, hosts - first);
+                const std::string port = std::to_string(m_basePort + first), count = std::to_string(share),
+                                  tasks = std::to_string(TASKS_PER_HOST);
+                const char* argv[] = {PXC_SIMCLIENT_PATH, "--port",      port.c_str(), "--hosts", count.c_str(),
+                                      "--tasks",          tasks.c_str(), "--password", PASSWORD,  nullptr};
+                pid_t pid = 0;
+                if (posix_spawn(&pid, PXC_SIMCLIENT_PATH, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
+                    pids.push_back(pid);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + std::min(hosts, HOSTS_PER_PEER)));
+            // Every process still serving found all its ports free.
+            const bool serving = pids.size() == static_cast<size_t>((hosts + HOSTS_PER_PEER - 1) / HOSTS_PER_PEER) &&
+                                 std::all_of(pids.begin(), pids.end(),
+                                             [](pid_t pid)
+                                             {
+                                                 int status = 0;
+                                                 return waitpid(pid, &status, WNOHANG) == 0;
+                                             });
+            if (serving)
+                m_pids = std::move(pids);
+            else
+                Stop(pids);
         }
-        if (m_pid <= 0)
-            throw std::runtime_error("the simulated core client did not start");
+        if (m_pids.empty())
+            throw std::runtime_error("the simulated core clients did not start");
     }
-    ~CSimulatedPeer()
-    {
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-    }
+    ~CSimulatedPeers() { Stop(m_pids); }
     int BasePort() const { return m_basePort; }
 
 private:
-    pid_t m_pid = 0;
+    static void Stop(const std::vector<pid_t>& pids)
+    {
+        for (pid_t pid : pids)
+            kill(pid, SIGTERM);
+        for (pid_t pid : pids)
+            waitpid(pid, nullptr, 0);
+    }
+
+    std::vector<pid_t> m_pids;
     int m_basePort = 0;
 };
 
@@ -95,49 +124,78 @@ double ResidentBytes()
 }
 
 // Watches when each kind was queued and when its exchange ended: a job still unfinished more than
-// one interval (1 s) after it was queued started late.
+// one interval (1 s) after it was queued started late. One slot per host and kind keeps each look cheap.
 class CLatenessProbe
 {
 public:
-    explicit CLatenessProbe(const std::vector<CHost*>& hosts) : m_hosts(hosts) {}
+    explicit CLatenessProbe(const std::vector<CHost*>& hosts) : m_hosts(hosts), m_slots(hosts.size() * KINDS.size()) {}
 
     void Sample()
     {
         const wxDateTime now = wxDateTime::UNow();
         for (size_t h = 0; h < m_hosts.size(); ++h)
         {
-            for (int32_t kind : {PXCSYNC_HOSTSTATUS, PXCSYNC_TASKINSTANCES})
+            for (size_t k = 0; k < KINDS.size(); ++k)
             {
-                const CSyncProfile* sync = m_hosts[h]->FindSyncProfile(kind);
-                const CRPCProfile* rpc = m_hosts[h]->FindRPCProfile(
-                    kind == PXCSYNC_HOSTSTATUS ? "CRPCSyncHostStatus" : "CRPCSyncTaskInstances");
+                const CSyncProfile* sync = m_hosts[h]->FindSyncProfile(KINDS[k].kind);
+                const CRPCProfile* rpc = m_hosts[h]->FindRPCProfile(m_rpcNames[k]);
                 const wxDateTime queued = sync ? sync->GetLastQueued() : wxDateTime();
                 if (!queued.IsValid())
                     continue;
-                const auto job = std::make_tuple(h, kind, queued.GetValue().GetValue());
-                m_jobs.insert(job);
+                Slot& slot = m_slots[h * KINDS.size() + k];
+                if (slot.queued != queued.GetValue())
+                {
+                    slot = Slot{queued.GetValue(), false};
+                    ++m_jobs;
+                }
                 const wxDateTime ended = rpc ? rpc->GetLastStart() : wxDateTime();
                 const bool pending = !ended.IsValid() || ended.IsEarlierThan(queued);
-                if (pending && (now - queued).GetMilliseconds() > 1000)
-                    m_late.insert(job);
+                if (pending && !slot.late && (now - queued).GetMilliseconds() > 1000)
+                {
+                    slot.late = true;
+                    ++m_late;
+                }
             }
         }
     }
-    size_t Jobs() const { return m_jobs.size(); }
-    size_t Late() const { return m_late.size(); }
+    size_t Jobs() const { return m_jobs; }
+    size_t Late() const { return m_late; }
 
 private:
+    struct Kind
+    {
+        int32_t kind;
+        const char* rpc;
+    };
+    static constexpr std::array<Kind, 2> KINDS{
+        {{PXCSYNC_HOSTSTATUS, "CRPCSyncHostStatus"}, {PXCSYNC_TASKINSTANCES, "CRPCSyncTaskInstances"}}};
+    struct Slot
+    {
+        wxLongLong queued = -1;
+        bool late = false;
+    };
+
     const std::vector<CHost*>& m_hosts;
-    std::set<std::tuple<size_t, int32_t, wxLongLong_t>> m_jobs;
-    std::set<std::tuple<size_t, int32_t, wxLongLong_t>> m_late;
+    const std::array<wxString, 2> m_rpcNames{KINDS[0].rpc, KINDS[1].rpc};
+    std::vector<Slot> m_slots;
+    size_t m_jobs = 0;
+    size_t m_late = 0;
 };
+
+// The processor time of the calling thread: the probe's, which is the bench's and not the library's.
+double ThreadCpuSeconds()
+{
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) / 1e9;
+}
 
 void BM_ScaleHosts(benchmark::State& state)
 {
     const int count = static_cast<int>(state.range(0));
     for (auto _ : state)
     {
-        CSimulatedPeer peer(count);
+        CSimulatedPeers peer(count);
         CPXCClient client;
         CClientState& clientState = *CPXCClient::GetClientState();
         const double baseResident = ResidentBytes();
@@ -157,7 +215,7 @@ void BM_ScaleHosts(benchmark::State& state)
             clientState.SetSyncInterval(handle, PXCSYNC_TASKINSTANCES, 1);
             clientState.SetSyncInterval(handle, PXCSYNC_STATE, 3600); // once, to create the tasks
         }
-        const auto connectDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        const auto connectDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(60, count / 50));
         while (std::chrono::steady_clock::now() < connectDeadline)
         {
             int connected = 0;
@@ -170,7 +228,7 @@ void BM_ScaleHosts(benchmark::State& state)
         std::this_thread::sleep_for(WARM_UP);
 
         CLatenessProbe probe(hosts);
-        const double cpuStart = CpuSeconds();
+        const double cpuStart = CpuSeconds(), probeStart = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         const auto end = start + MeasuredPeriod();
         while (std::chrono::steady_clock::now() < end)
@@ -179,7 +237,8 @@ void BM_ScaleHosts(benchmark::State& state)
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double cpu = CpuSeconds() - cpuStart;
+        const double probeCpu = ThreadCpuSeconds() - probeStart;
+        const double cpu = CpuSeconds() - cpuStart - probeCpu;
         size_t instances = 0;
         for (CHost* host : hosts)
             instances += host->GetTaskInstances().GetCount();
@@ -189,13 +248,22 @@ void BM_ScaleHosts(benchmark::State& state)
         state.counters["cpu_ms_per_host_s"] = 1000.0 * cpu / seconds / count;
         state.counters["rss_kib_per_host"] = (ResidentBytes() - baseResident) / 1024.0 / count;
         state.counters["late_pct"] = probe.Jobs() ? 100.0 * probe.Late() / probe.Jobs() : 100.0;
+        state.counters["probe_cores"] = probeCpu / seconds;
         state.counters["syncs"] = static_cast<double>(probe.Jobs());
         state.counters["instances"] = static_cast<double>(instances);
     }
 }
 } // namespace
 
-BENCHMARK(BM_ScaleHosts)->Arg(10)->Arg(100)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(BM_ScaleHosts)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(3000)
+    ->Arg(9000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv)
 {

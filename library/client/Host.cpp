@@ -325,6 +325,18 @@ bool CHost::TakeStateSyncRequest()
     return requested;
 }
 
+std::vector<size_t> CHost::TakeResultOrder()
+{
+    CObjectLocker lock(m_lock);
+    return std::move(m_resultOrder);
+}
+
+void CHost::KeepResultOrder(std::vector<size_t> order)
+{
+    CObjectLocker lock(m_lock);
+    m_resultOrder = std::move(order);
+}
+
 CRPCProfile* CHost::FindRPCProfile(const wxString& name) const
 {
     return m_rpcProfiles.Find<CRPCProfile>([&](const CRPCProfile& p) { return p.GetName() == name; });

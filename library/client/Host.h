@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <random>
+#include <vector>
 
 #include <wx/event.h>
 
@@ -78,6 +79,10 @@ public:
     wxDateTime GetStateSweepRequest() const;
     // Done with the sweep requested at `requested`; a later request stays due.
     void EndStateSweep(const wxDateTime& requested);
+    // Where the task instances of the last get_results reply were in their list, in reply order; taken by the next
+    // merge, which keeps its own in their place.
+    std::vector<size_t> TakeResultOrder();
+    void KeepResultOrder(std::vector<size_t> order);
 
     CRPCConnection& GetConnection(int index) { return *m_connections[index]; }
     CHostStatus& GetStatus() { return m_status; }
@@ -108,6 +113,7 @@ private:
 
     bool m_stateSyncRequested = false;
     wxDateTime m_stateSweepRequested; // invalid: none due
+    std::vector<size_t> m_resultOrder;
     wxString m_connectionName;
     wxString m_disconnectReason;
     wxString m_password;

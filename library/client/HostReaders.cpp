@@ -7,6 +7,7 @@
 #include "library/client/PXCHost.h"
 #include "library/client/PXCHostStatus.h"
 #include "library/client/PXCTypes.h"
+#include "library/client/RecordedElements.h"
 #include "library/client/RecordWalk.h"
 #include "library/xml/XMLDocumentEx.h"
 #include "library/xml/XMLElementEx.h"
@@ -281,12 +282,25 @@ bool ReadHostInfo(CPXCXMLDocumentEx& document, CPXCHost& record)
                 }) == TAG_HOST_INFO;
 }
 
-bool ReadHostStatus(CPXCXMLDocumentEx& document, CPXCHostStatus& record)
+namespace
 {
-    return Walk(document, CEndTags(TAG_CC_STATUS),
+template <class Source> bool ReadHostStatusFrom(Source& source, CPXCHostStatus& record)
+{
+    return Walk(source, CEndTags(TAG_CC_STATUS),
                 [&](const CPXCXMLElementEx& e)
                 {
                     ReadStatusField(e, record);
                     return 0u;
                 }) == TAG_CC_STATUS;
+}
+} // namespace
+
+bool ReadHostStatus(CPXCXMLDocumentEx& document, CPXCHostStatus& record)
+{
+    return ReadHostStatusFrom(document, record);
+}
+
+bool ReadHostStatus(CRecordedElements& elements, CPXCHostStatus& record)
+{
+    return ReadHostStatusFrom(elements, record);
 }

@@ -21,8 +21,7 @@ void CObject::Delete(CObject* object)
 
 wxDateTime CObject::GetLastUpdated() const
 {
-    CObjectLocker lock(m_lock);
-    return m_lastUpdated;
+    return wxDateTime(wxLongLong(m_lastUpdated.load()));
 }
 
 void CObject::Recycle()

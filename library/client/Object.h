@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <mutex>
@@ -42,10 +43,11 @@ public:
 
 protected:
     virtual void FireDelete() {}
-    void Stamp() { m_lastUpdated = CLibraryTiming::Now(); } // caller holds m_lock
+    void Stamp() { m_lastUpdated = CLibraryTiming::Now().GetValue().GetValue(); } // caller holds m_lock
 
-    mutable CObjectLock m_lock; // guards the derived object's record and m_lastUpdated
-    wxDateTime m_lastUpdated;
+    mutable CObjectLock m_lock; // guards the derived object's record
+    // Written under m_lock; read without it, as the garbage collector reads every object every second.
+    std::atomic<wxLongLong_t> m_lastUpdated{wxINT64_MIN}; // invalid until stamped
 
 private:
     uint64_t m_listKey = 0;

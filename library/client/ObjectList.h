@@ -88,6 +88,17 @@ public:
         return typed;
     }
 
+    // The object at index `at` when pred(object) holds, else null; for merges that remember where they found the
+    // objects of a reply last time.
+    template <class T, class Pred> T* FindAt(size_t at, Pred pred) const
+    {
+        wxCriticalSectionLocker lock(m_lock);
+        if (at >= m_objects.size())
+            return nullptr;
+        auto* typed = static_cast<T*>(m_objects[at]);
+        return pred(*typed) ? typed : nullptr;
+    }
+
     // As Find, but appends make() when nothing matches, in one step under the lock.
     template <class T, class Pred, class Make> T* FindOrAppend(Pred pred, Make make)
     {

@@ -246,10 +246,14 @@ PXCERRCODE CRPCConnection::ReceiveReply(std::u16string& reply)
         }
         const size_t chunk = reply.size();
         decoder.Decode(m_bytes, static_cast<size_t>(received), reply);
-        if (!std::memchr(m_bytes, TERMINATOR, static_cast<size_t>(received)))
+        const void* mark = std::memchr(m_bytes, TERMINATOR, static_cast<size_t>(received));
+        if (!mark)
             continue;
-        // A 0x03 is one byte in UTF-8 and one unit decoded, where the reply's end must be found.
-        for (size_t at = reply.find(u'\x03', chunk); at != std::u16string::npos; at = reply.find(u'\x03', at + 1))
+        // A 0x03 is one byte in UTF-8 and one unit decoded, where the reply's end must be found. Mostly the
+        // chunk's only one is its last byte, and so the last unit: no need to search the whole chunk.
+        const bool onlyAtEnd = mark == m_bytes + received - 1 && reply.back() == u'\x03';
+        for (size_t at = onlyAtEnd ? reply.size() - 1 : reply.find(u'\x03', chunk); at != std::u16string::npos;
+             at = reply.find(u'\x03', at + 1))
         {
             const std::u16string_view text(reply.data() + begin, at + 1 - begin);
             if (!IsEndMark(text))

@@ -59,19 +59,6 @@ PXCAPP FindAppHandle(CHost& host, uint32_t projectURLHash, uint32_t appNameHash,
         PairKey(projectURLHash, appNameHash), [](const CApp&) { return true; }, &cursor));
 }
 
-// For ReadIfText: true when an object's text, of `l` units and digest `d`, is the element's; keeps them.
-auto TextCheck(const CElementText& text, uint64_t context, size_t& length, uint64_t& digest)
-{
-    return [&text, context, &length, &digest](size_t l, uint64_t d)
-    {
-        if (text.DigestIfEndsAt(l, context) != d)
-            return false;
-        length = l;
-        digest = d;
-        return true;
-    };
-}
-
 // The records of get_state follow their project: each takes its owners from the last project read.
 class CStateMerge
 {
@@ -146,7 +133,7 @@ public:
         const auto known = [&](const CTask& candidate)
         {
             listed = true;
-            return candidate.ReadIfText(TextCheck(text, context, length, digest), [](const CPXCTask&) {});
+            return candidate.ReadIfText(ElementTextCheck(text, context, length, digest), [](const CPXCTask&) {});
         };
         if (CTask* task = m_host.GetTasks().FindNext<CTask>(known); task && task->ConfirmText(digest))
         {
@@ -156,8 +143,8 @@ public:
         length = listed ? text.FindEnd() : 0;
         digest = text.DigestIfEndsAt(length, context);
         CPXCTask record;
-        if (!Read(document, TAG_WORKUNIT, text, length, digest, record,
-                  [](auto& source, CPXCTask& r) { return ReadTask(source, r); }))
+        if (!ReadElementText(document, m_elements, TAG_WORKUNIT, text, length, digest, record,
+                             [](auto& source, CPXCTask& r) { return ReadTask(source, r); }))
         {
             m_cut = true;
             return;
@@ -180,7 +167,7 @@ public:
         const auto known = [&](const CTaskInstance& candidate)
         {
             listed = true;
-            return candidate.ReadIfText(TextCheck(text, 0, length, digest),
+            return candidate.ReadIfText(ElementTextCheck(text, 0, length, digest),
                                         [&](const CPXCTaskInstance& r) { keys = CInstanceKeys(r); });
         };
         if (CTaskInstance* instance = m_host.GetTaskInstances().FindNext<CTaskInstance>(known))
@@ -197,8 +184,8 @@ public:
         length = listed ? text.FindEnd() : 0;
         digest = text.DigestIfEndsAt(length, 0);
         CPXCTaskInstance record;
-        if (!Read(document, TAG_RESULT, text, length, digest, record,
-                  [](auto& source, CPXCTaskInstance& r) { return ReadTaskInstance(source, r); }))
+        if (!ReadElementText(document, m_elements, TAG_RESULT, text, length, digest, record,
+                             [](auto& source, CPXCTaskInstance& r) { return ReadTaskInstance(source, r); }))
         {
             m_cut = true;
             return true; // reported by IsCut, not as an unknown owner
@@ -219,21 +206,6 @@ public:
     bool IsCut() const { return m_cut; }
 
 private:
-    // Reads the record of an element whose text has this digest; false when the text ended first. A text is
-    // kept (the digest stays) only when the walk stopped at its end tag, which the elements recorded ahead show.
-    template <class Record, class ReadRecord>
-    bool Read(CPXCXMLDocumentEx& document, uint32_t tag, const CElementText& text, size_t length, uint64_t& digest,
-              Record& record, ReadRecord read)
-    {
-        if (digest == 0)
-            return read(document, record);
-        if (!m_elements.Record(document, tag))
-            return false;
-        if (!text.IsEndAt(m_elements.GetEnd(), length))
-            digest = 0;
-        return read(m_elements, record);
-    }
-
     // The fields of a task instance that name it and its owners.
     struct CInstanceKeys
     {

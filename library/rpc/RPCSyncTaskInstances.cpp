@@ -19,30 +19,77 @@ wxString CRPCSyncTaskInstances::BuildRequest() const
 
 PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
 {
+    constexpr uint32_t TAG_RESULT = XmlHash("result");
+    constexpr size_t NOWHERE = static_cast<size_t>(-1);
     if (const PXCERRCODE refused = CheckSyncReply(reply))
         return refused;
     PXCERRCODE result = PXCERR_SUCCESS;
     CPXCXMLDocumentEx document;
     document.SetDocument(reply.data(), reply.size());
+    const char16_t* textEnd = reply.data() + reply.size();
+    CObjectList& instances = host->GetTaskInstances();
+    // Replies list the instances in the order of the last one, most of them unchanged: each is looked for where
+    // the last reply's instance of its place was found, recognized by its text and skipped unread.
+    const std::vector<size_t> lastOrder = host->TakeResultOrder();
+    std::vector<size_t> order;
+    order.reserve(lastOrder.size());
+    CRecordedElements elements;
     CPXCXMLElementEx element;
     while (document.GetNextElement(element))
     {
-        if (element.GetNameHash() != XmlHash("result"))
+        if (element.GetNameHash() != TAG_RESULT)
             continue;
+        const CElementText text(element, textEnd);
+        const size_t place = order.size();
+        order.push_back(NOWHERE);
+        size_t length = 0;
+        uint64_t digest = 0;
+        bool listed = false;
+        uint32_t knownURLHash = 0;
+        PXCPROJECT knownProject = nullptr;
+        const auto known = [&](const CTaskInstance& candidate)
+        {
+            listed = true;
+            return candidate.ReadIfText(ElementTextCheck(text, 0, length, digest),
+                                        [&](const CPXCTaskInstance& r)
+                                        {
+                                            knownURLHash = r.GetProjectURLHash();
+                                            knownProject = r.GetProjectHandle();
+                                        });
+        };
+        const size_t lastAt = place < lastOrder.size() ? lastOrder[place] : NOWHERE;
+        if (CTaskInstance* instance = instances.FindAt<CTaskInstance>(lastAt, known))
+        {
+            const CProject* project = FindProjectByURL(*host, knownURLHash);
+            if (!project)
+                result = PXCERR_FAILURE;
+            if (!project || (ToHandle<PXCPROJECT>(project) == knownProject && instance->ConfirmText(digest)))
+            {
+                order.back() = lastAt;
+                text.SkipTo(document, length);
+                continue;
+            }
+        }
+
+        length = listed ? text.FindEnd() : 0;
+        digest = text.DigestIfEndsAt(length, 0);
         CPXCTaskInstance record;
-        if (!ReadTaskInstance(document, record))
+        if (!ReadElementText(document, elements, TAG_RESULT, text, length, digest, record,
+                             [](auto& source, CPXCTaskInstance& r) { return ReadTaskInstance(source, r); }))
             return PXCERR_FAILURE; // the text ended inside the record
         const CProject* project = FindProjectByURL(*host, record.GetProjectURLHash());
         // A new instance names no application; get_state, which this failure requests, creates it.
-        CTaskInstance* existing = project ? host->GetTaskInstances().FindKey<CTaskInstance>(
+        CObjectList::CCursor found;
+        CTaskInstance* existing = project ? instances.FindKey<CTaskInstance>(
                                                 PairKey(record.GetProjectURLHash(), record.GetNameHash()),
-                                                [](const CTaskInstance&) { return true; })
+                                                [](const CTaskInstance&) { return true; }, &found)
                                           : nullptr;
         if (!existing)
         {
             result = PXCERR_FAILURE;
             continue;
         }
+        order.back() = found.next - 1;
         record.SetHostHandle(ToHandle<PXCHOST>(host));
         record.SetProjectHandle(ToHandle<PXCPROJECT>(project));
         existing->Read(
@@ -53,10 +100,11 @@ PXCERRCODE CRPCSyncTaskInstances::ParseReply(CHost* host, std::u16string& reply)
                 record.SetTaskHandle(known.GetTaskHandle());
             });
         record.SetOwnHandle(existing);
-        existing->UpdateIfChanged(record);
+        existing->UpdateIfChanged(record, digest, length);
     }
     if (!document.ReachedEnd())
         return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
+    host->KeepResultOrder(std::move(order));
     FireBulkUpdate(wxEVT_PXC_TASKINSTANCE_BULKUPDATE, *host);
     m_replyMerged = true;
     return result;

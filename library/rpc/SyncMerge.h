@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "library/client/ElementText.h"
 #include "library/client/Host.h"
 #include "library/client/ObjectList.h"
 #include "library/client/PXCClient.h"
 #include "library/client/Project.h"
+#include "library/client/RecordedElements.h"
 #include "library/events/EventManager.h"
 
 // The merge steps that the synchronization RPCs share.
@@ -63,6 +65,34 @@ Internal* MergeRead(CObjectList& list, uint64_t key, Record& record, uint64_t di
         object->UpdateIfChanged(record, digest, length);
     }
     return object;
+}
+
+// For ReadIfText: true when an object's text, of `l` units and digest `d`, is the element's; keeps them.
+inline auto ElementTextCheck(const CElementText& text, uint64_t context, size_t& length, uint64_t& digest)
+{
+    return [&text, context, &length, &digest](size_t l, uint64_t d)
+    {
+        if (text.DigestIfEndsAt(l, context) != d)
+            return false;
+        length = l;
+        digest = d;
+        return true;
+    };
+}
+
+// Reads the record of an element whose text has this digest; false when the text ended first. A text is kept (the
+// digest stays) only when the walk stopped at its end tag, which the elements recorded ahead show.
+template <class Record, class ReadRecord>
+bool ReadElementText(CPXCXMLDocumentEx& document, CRecordedElements& elements, uint32_t tag, const CElementText& text,
+                     size_t length, uint64_t& digest, Record& record, ReadRecord read)
+{
+    if (digest == 0)
+        return read(document, record);
+    if (!elements.Record(document, tag))
+        return false;
+    if (!text.IsEndAt(elements.GetEnd(), length))
+        digest = 0;
+    return read(elements, record);
 }
 
 // The host's project with this master URL hash, or null.

@@ -74,65 +74,74 @@ void CGarbageCollector::Trim(CObjectList& list, int32_t limitKind)
 void CGarbageCollector::RecycleProjectListItems()
 {
     Expire(m_host->GetProjectListItems(), PXCSYNC_PROJECTLIST, LIST_ITEM_GRACE_MS,
-           "CGarbageCollector::RecycleProjectListItems", {});
+           "CGarbageCollector::RecycleProjectListItems", nullptr);
 }
 
 void CGarbageCollector::RecycleTransfers()
 {
-    Expire(m_host->GetTransfers(), PXCSYNC_TRANSFERS, GRACE_MS, "CGarbageCollector::RecycleTransfers", {});
+    Expire(m_host->GetTransfers(), PXCSYNC_TRANSFERS, GRACE_MS, "CGarbageCollector::RecycleTransfers", nullptr);
 }
 
 void CGarbageCollector::RecycleTaskInstances()
 {
-    Expire(m_host->GetTaskInstances(), PXCSYNC_TASKINSTANCES, GRACE_MS, "CGarbageCollector::RecycleTaskInstances", {});
-    Sweep(m_host->GetTaskInstances(), "CGarbageCollector::RecycleTaskInstances", {});
+    Expire(m_host->GetTaskInstances(), PXCSYNC_TASKINSTANCES, GRACE_MS, "CGarbageCollector::RecycleTaskInstances",
+           nullptr);
+    Sweep(m_host->GetTaskInstances(), "CGarbageCollector::RecycleTaskInstances", nullptr);
 }
 
 void CGarbageCollector::RecycleTasks()
 {
-    References kept;
-    AddReferences<CTaskInstance>(
-        m_host->GetTaskInstances(), [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetTaskHandle()); },
-        kept);
-    Expire(m_host->GetTasks(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleTasks", kept);
-    Sweep(m_host->GetTasks(), "CGarbageCollector::RecycleTasks", kept);
+    const AddKept addKept = [this](References& kept)
+    {
+        AddReferences<CTaskInstance>(
+            m_host->GetTaskInstances(),
+            [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetTaskHandle()); }, kept);
+    };
+    Expire(m_host->GetTasks(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleTasks", addKept);
+    Sweep(m_host->GetTasks(), "CGarbageCollector::RecycleTasks", addKept);
 }
 
 void CGarbageCollector::RecycleAppVersions()
 {
-    References kept;
-    AddReferences<CTaskInstance>(
-        m_host->GetTaskInstances(),
-        [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetAppVersionHandle()); }, kept);
-    Expire(m_host->GetAppVersions(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleAppVersions", kept);
-    Sweep(m_host->GetAppVersions(), "CGarbageCollector::RecycleAppVersions", kept);
+    const AddKept addKept = [this](References& kept)
+    {
+        AddReferences<CTaskInstance>(
+            m_host->GetTaskInstances(),
+            [](const CPXCTaskInstance& r, References& refs) { refs.insert(r.GetAppVersionHandle()); }, kept);
+    };
+    Expire(m_host->GetAppVersions(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleAppVersions", addKept);
+    Sweep(m_host->GetAppVersions(), "CGarbageCollector::RecycleAppVersions", addKept);
 }
 
 void CGarbageCollector::RecycleApps()
 {
-    References kept;
-    auto app = [](const auto& r, References& refs) { refs.insert(r.GetAppHandle()); };
-    AddReferences<CAppVersion>(m_host->GetAppVersions(), app, kept);
-    AddReferences<CTask>(m_host->GetTasks(), app, kept);
-    AddReferences<CTaskInstance>(m_host->GetTaskInstances(), app, kept);
-    Expire(m_host->GetApps(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleApps", kept);
-    Sweep(m_host->GetApps(), "CGarbageCollector::RecycleApps", kept);
+    const AddKept addKept = [this](References& kept)
+    {
+        auto app = [](const auto& r, References& refs) { refs.insert(r.GetAppHandle()); };
+        AddReferences<CAppVersion>(m_host->GetAppVersions(), app, kept);
+        AddReferences<CTask>(m_host->GetTasks(), app, kept);
+        AddReferences<CTaskInstance>(m_host->GetTaskInstances(), app, kept);
+    };
+    Expire(m_host->GetApps(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleApps", addKept);
+    Sweep(m_host->GetApps(), "CGarbageCollector::RecycleApps", addKept);
 }
 
 void CGarbageCollector::RecycleProjects()
 {
-    References kept;
-    auto project = [](const auto& r, References& refs) { refs.insert(r.GetProjectHandle()); };
-    AddReferences<CApp>(m_host->GetApps(), project, kept);
-    AddReferences<CAppVersion>(m_host->GetAppVersions(), project, kept);
-    AddReferences<CTask>(m_host->GetTasks(), project, kept);
-    AddReferences<CTaskInstance>(m_host->GetTaskInstances(), project, kept);
-    Expire(m_host->GetProjects(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleProjects", kept);
-    Sweep(m_host->GetProjects(), "CGarbageCollector::RecycleProjects", kept);
+    const AddKept addKept = [this](References& kept)
+    {
+        auto project = [](const auto& r, References& refs) { refs.insert(r.GetProjectHandle()); };
+        AddReferences<CApp>(m_host->GetApps(), project, kept);
+        AddReferences<CAppVersion>(m_host->GetAppVersions(), project, kept);
+        AddReferences<CTask>(m_host->GetTasks(), project, kept);
+        AddReferences<CTaskInstance>(m_host->GetTaskInstances(), project, kept);
+    };
+    Expire(m_host->GetProjects(), PXCSYNC_STATE, GRACE_MS, "CGarbageCollector::RecycleProjects", addKept);
+    Sweep(m_host->GetProjects(), "CGarbageCollector::RecycleProjects", addKept);
 }
 
 void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation,
-                               const References& kept)
+                               const AddKept& addKept)
 {
     const CSyncProfile* sync = m_host->FindSyncProfile(kind);
     const uint32_t interval = sync ? sync->GetInterval() : 0;
@@ -147,13 +156,23 @@ void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, co
         return;
 
     const wxTimeSpan life = wxTimeSpan::Seconds(interval) + wxTimeSpan::Milliseconds(graceMs);
+    // The references are gathered only when something has expired: on most passes nothing has.
+    bool gathered = !addKept;
+    References kept;
     for (CObject* object : Snapshot(list))
     {
         const wxDateTime lastUpdated = object->GetLastUpdated();
         if (!lastUpdated.IsValid())
             continue;
         const wxDateTime expiration = lastUpdated + life;
-        if (!expiration.IsEarlierThan(m_now) || !expiration.IsEarlierThan(completed) || kept.count(object))
+        if (!expiration.IsEarlierThan(m_now) || !expiration.IsEarlierThan(completed))
+            continue;
+        if (!gathered)
+        {
+            addKept(kept);
+            gathered = true;
+        }
+        if (kept.count(object))
             continue;
         wxLogTrace(wxS("Function Status"),
                    wxS("%s - Recycle '%p', dtNow: '%s', dtExpirationDate: '%s', dtRPCCompletedDate: '%s'"), operation,
@@ -162,10 +181,13 @@ void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, co
     }
 }
 
-void CGarbageCollector::Sweep(CObjectList& list, const char* operation, const References& kept)
+void CGarbageCollector::Sweep(CObjectList& list, const char* operation, const AddKept& addKept)
 {
     if (!m_sweepStart.IsValid())
         return;
+    References kept;
+    if (addKept)
+        addKept(kept);
     // What the reply reported was stamped while it was merged, after the exchange started.
     for (CObject* object : Snapshot(list))
     {

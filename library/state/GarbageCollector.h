@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <unordered_set>
 
 #include <wx/datetime.h>
@@ -19,6 +20,8 @@ public:
 
 private:
     using References = std::unordered_set<const void*>;
+    // Collects the handles that the host's other objects still refer to.
+    using AddKept = std::function<void(References&)>;
 
     void Trim(CObjectList& list, int32_t limitKind);
     void RecycleProjectListItems();
@@ -29,10 +32,11 @@ private:
     void RecycleApps();
     void RecycleProjects();
     // Recycles the objects of `list` not confirmed since the last run of the kind's RPC and
-    // not in `kept`.
-    void Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation, const References& kept);
-    // Recycles the objects of `list` that the sweeping get_state did not report, and not in `kept`.
-    void Sweep(CObjectList& list, const char* operation, const References& kept);
+    // not among those that `addKept` collects.
+    void Expire(CObjectList& list, int32_t kind, long graceMs, const char* operation, const AddKept& addKept);
+    // Recycles the objects of `list` that the sweeping get_state did not report, and not among those that
+    // `addKept` collects.
+    void Sweep(CObjectList& list, const char* operation, const AddKept& addKept);
 
     CHost* m_host = nullptr;
     wxDateTime m_now;
