@@ -23,24 +23,13 @@
 #include "library/client/RetiredObjects.h"
 #include "library/rpc/RPCManager.h"
 #include "tools/simclient/SimulatedCoreClient.h"
+#include "bench/ResidentMemory.h"
 
 namespace
 {
 constexpr const char* PASSWORD = "eventlog-growth-password";
 constexpr int MESSAGES = 600000;
 constexpr uint32_t LIMIT = 10000; // the program's default
-
-double ResidentMB()
-{
-    long pages = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r"))
-    {
-        if (std::fscanf(statm, "%*s %ld", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return double(pages) * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
 
 // Waits on the real clock, the library's own, until done() holds; false after `limit`.
 template <class Done> bool WaitUntil(Done done, std::chrono::seconds limit)
@@ -89,14 +78,14 @@ int main()
         return EXIT_FAILURE;
     }
     const int32_t first = host->GetLastMessageSeqno();
-    const double before = ResidentMB();
+    const double before = ResidentMegabytes();
     if (!WaitUntil([&] { return host->GetLastMessageSeqno() - first >= MESSAGES; },
                    std::chrono::seconds(MESSAGES / rate * 2 + 60)))
     {
         std::printf("eventlog %d messages: only %d arrived\n", MESSAGES, host->GetLastMessageSeqno() - first);
         return EXIT_FAILURE;
     }
-    const double growth = ResidentMB() - before;
+    const double growth = ResidentMegabytes() - before;
     std::printf("eventlog %d messages: growth %.1f MB (held %zu, retired %zu)\n", MESSAGES, growth,
                 host->GetMessages().GetCount(), CRetiredObjects::GetCount());
     std::fflush(stdout);

@@ -23,6 +23,7 @@
 #include "app/Interface.h"
 #include "tests/app/PrivateEnvironment.h"
 #include "tools/simclient/SimulatedCoreClient.h"
+#include "bench/ResidentMemory.h"
 
 wxIMPLEMENT_APP_NO_MAIN(CBOINCGUIApp);
 
@@ -108,18 +109,6 @@ std::chrono::seconds MeasuredPeriod(const char* variable, int seconds)
 {
     const char* value = std::getenv(variable);
     return std::chrono::seconds(value ? std::atoi(value) : seconds);
-}
-
-double ResidentMegabytes()
-{
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen("/proc/self/statm", "r");
-    if (!statm)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 CClientPage* SelectFirstClientPage()

@@ -32,9 +32,6 @@ public:
     virtual bool Failed() const = 0;
 };
 
-// The program's resident memory in megabytes.
-double ResidentMegabytes();
-
 // Starts a simulated core client with `peer` on 127.0.0.1 and the program's own start-up, on a private
 // settings folder that connects to each of its hosts at start-up; runs the event loop until the bench exits it, then
 // closes the windows before the library, as when the user closes the program. 0 when the bench succeeded; 1 when it

@@ -21,6 +21,7 @@
 
 #include "tests/app/PrivateEnvironment.h"
 #include "tools/simclient/SimulatedCoreClient.h"
+#include "bench/ResidentMemory.h"
 
 // Last: their macros (Success, Always) clash with names above.
 #include <X11/Xatom.h>
@@ -46,18 +47,6 @@ void WriteConnectionSettings(const CPrivateEnvironment& environment, const std::
         file.Write(wxString::Format("[Connections/127.0.0.1:%d]\nHost=127.0.0.1\nPassword=%s\nPort=%d\n"
                                     "ConnectOnStartup=1\n",
                                     port, PASSWORD, port));
-}
-
-double ResidentMegabytes(pid_t pid)
-{
-    long pages = 0, resident = 0;
-    FILE* statm = std::fopen(("/proc/" + std::to_string(pid) + "/statm").c_str(), "r");
-    if (!statm)
-        return 0;
-    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-        resident = 0;
-    std::fclose(statm);
-    return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 // The processor time a process has used, in milliseconds: on a loaded machine a steadier figure than the wall time.
