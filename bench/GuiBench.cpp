@@ -24,6 +24,7 @@
 #include "library/client/PXCClient.h"
 #include "tools/simclient/SimulatedCoreClient.h"
 #include "widgets/WidgetBase.h"
+#include "bench/ResidentMemory.h"
 
 namespace
 {

@@ -27,6 +27,7 @@
 #include "library/client/Host.h"
 #include "library/client/PXCClient.h"
 #include "tools/simclient/SimulatedCoreClient.h"
+#include "bench/ResidentMemory.h"
 
 namespace
 {
