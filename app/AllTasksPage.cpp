@@ -272,10 +272,16 @@ void CAllTasksPage::ShowCounts()
     std::vector<PXCHOST> hosts;
     State().EnumerateHosts(hosts);
     const auto count = [this](TaskGroup group) { return static_cast<int>(m_table.CountGroup(group)); };
-    m_countLine->SetLabel(
+    const wxString counts =
         wxString::Format(_("Hosts: %d of %d connected. Tasks: %d running, %d waiting, %d suspended, %d failed."),
                          static_cast<int>(m_hosts.size()), static_cast<int>(hosts.size()), count(TaskGroup::Running),
-                         count(TaskGroup::Waiting), count(TaskGroup::Suspended), count(TaskGroup::Failed)));
+                         count(TaskGroup::Waiting), count(TaskGroup::Suspended), count(TaskGroup::Failed));
+    if (counts == m_countLine->GetLabel())
+        return;
+    m_countLine->SetLabel(counts);
+    // The line does not size itself: in its wrapping row it would keep the width of its first, empty text.
+    m_countLine->SetMinSize(wxSize(m_countLine->GetTextExtent(counts).GetWidth(), -1));
+    Layout();
 }
 
 void CAllTasksPage::ShowRows(const Marks& marks)

@@ -173,6 +173,8 @@ TEST_F(AllTasksTest, ListsEveryTaskOfEveryHostInEveryState)
         "Hosts: %d of %d connected. Tasks: %d running, %d waiting, %d suspended, %d failed.", HOSTS, HOSTS,
         count(TaskGroup::Running), count(TaskGroup::Waiting), count(TaskGroup::Suspended), count(TaskGroup::Failed));
     EXPECT_EQ(counts, m_page->GetCountLine()->GetLabel());
+    EXPECT_GE(m_page->GetCountLine()->GetSize().GetWidth(), m_page->GetCountLine()->GetTextExtent(counts).GetWidth())
+        << "the whole line shows";
     EXPECT_GT(Table().CountGroup(TaskGroup::Running), 0u);
 }
 
