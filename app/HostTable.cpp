@@ -12,6 +12,7 @@
 #include "app/base/DisplayFormat.h"
 #include "app/base/GuiServices.h"
 #include "app/base/NotificationManager.h"
+#include "app/base/NaturalOrder.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCConnectionRetry.h"
@@ -310,6 +311,6 @@ bool CHostTable::Less(const CHostRow& a, const CHostRow& b) const
     }
     // Ties, and the host column itself, go by name.
     if (order == 0)
-        order = a.name.CmpNoCase(b.name);
+        order = CompareNatural(a.name, b.name);
     return m_ascending ? order < 0 : order > 0;
 }

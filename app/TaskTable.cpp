@@ -8,6 +8,7 @@
 #include "app/TaskContextCache.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/FormatContext.h"
+#include "app/base/NaturalOrder.h"
 #include "library/client/ClientState.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCHost.h"
@@ -235,7 +236,7 @@ bool CTaskTable::Less(const CTaskRow& a, const CTaskRow& b) const
     switch (m_sortColumn)
     {
     case COLUMN_HOST:
-        order = a.hostName.CmpNoCase(b.hostName);
+        order = CompareNatural(a.hostName, b.hostName);
         break;
     case COLUMN_PROJECT:
         order = a.project.CmpNoCase(b.project);
