@@ -404,7 +404,7 @@ void CInterface::OnForgetConnection(wxCommandEvent&)
     }
     // A list shorter than its scroll bars makes GTK complain on every opening.
     for (wxWindow* child : choice.GetChildren())
-        if (auto* list = wxDynamicCast(child, wxListBox))
+        if (auto* list = dynamic_cast<wxListBox*>(child))
             list->SetMinSize(wxSize(-1, FromDIP(120)));
     choice.Fit();
     if (choice.ShowModal() != wxID_OK || choice.GetSelection() < 0)

@@ -77,7 +77,9 @@ CSettingsPanel::CSettingsPanel(wxWindow* parent, CProgramSettings& settings, con
         else
             AddNumber(grid, setting);
     }
-    if (!grid->IsEmpty())
+    if (grid->IsEmpty())
+        delete grid; // a page of switches only: no sizer owns it
+    else
         sizer->Add(grid, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
     m_saveProblem = new wxStaticText(this, wxID_ANY, wxEmptyString);
     m_saveProblem->SetForegroundColour(RefusalColour());

@@ -89,7 +89,8 @@ TEST_F(FailuresShownInteropTest, TheTabAndThePageShowFailedTasksAndALostConnecti
 
     m_client.Stop();
     EXPECT_TRUE(PumpUntil([&] { return m_page->GetAttention().connectionLost; }, PATIENCE));
-    EXPECT_EQ(label, TabLabel()) << "one warning mark, whatever needs the user";
+    // A notice may have come meanwhile and added its dot; the warning stays one.
+    EXPECT_EQ(1u, TabLabel().Freq(wxUniChar(0x26A0))) << "one warning mark, whatever needs the user: " << TabLabel();
 }
 
 TEST(TabMarkTest, EachKindOfAttentionHasItsMark)
