@@ -5,23 +5,29 @@
 #include "library/xml/Utf16.h"
 #include "library/xml/XMLElementEx.h"
 
-CPXCHashedString::CPXCHashedString(const CPXCHashedString& other) : m_hash(other.m_hash)
+CPXCHashedString::CPXCHashedString(const CPXCHashedString& other) : m_shared(other.Materialize()), m_hash(other.m_hash)
 {
-    CopyTextFrom(other);
+    if (m_shared)
+        m_shared->references.fetch_add(1, std::memory_order_relaxed);
 }
 
 CPXCHashedString::CPXCHashedString(CPXCHashedString&& other) noexcept
-    : m_view(other.m_view), m_viewLength(other.m_viewLength), m_hash(other.m_hash)
+    : m_shared(other.m_shared), m_view(other.m_view), m_viewLength(other.m_viewLength), m_hash(other.m_hash)
 {
-    if (!other.m_text.empty()) // wxString has no move: swap, but only when there is text to take
-        m_text.swap(other.m_text);
+    other.m_shared = nullptr;
 }
 
 CPXCHashedString& CPXCHashedString::operator=(const CPXCHashedString& other)
 {
     if (this != &other)
     {
-        CopyTextFrom(other);
+        const Shared* shared = other.Materialize();
+        if (shared)
+            shared->references.fetch_add(1, std::memory_order_relaxed);
+        Release();
+        m_shared = shared;
+        m_view = nullptr;
+        m_viewLength = 0;
         m_hash = other.m_hash;
     }
     return *this;
@@ -31,13 +37,8 @@ CPXCHashedString& CPXCHashedString::operator=(CPXCHashedString&& other) noexcept
 {
     if (this != &other)
     {
-        if (other.m_text.empty())
-            wxString().swap(m_text); // gives the buffer back, as a moved-from string would
-        else
-        {
-            m_text.swap(other.m_text);
-            other.m_text.clear();
-        }
+        Release();
+        m_shared = std::exchange(other.m_shared, nullptr);
         m_view = other.m_view;
         m_viewLength = other.m_viewLength;
         m_hash = other.m_hash;
@@ -45,22 +46,31 @@ CPXCHashedString& CPXCHashedString::operator=(CPXCHashedString&& other) noexcept
     return *this;
 }
 
-void CPXCHashedString::CopyTextFrom(const CPXCHashedString& other)
+const wxString& CPXCHashedString::GetText() const
 {
-    // A copy owns its text, so that no stored record keeps a view into a reply.
-    if (other.m_view)
-        m_text = Utf16ToString(other.m_view, other.m_viewLength);
-    else
-        m_text = other.m_text;
-    m_view = nullptr;
-    m_viewLength = 0;
+    // Per thread: a const wxString still caches conversions inside itself.
+    static thread_local const wxString empty;
+    const Shared* shared = Materialize();
+    return shared ? shared->text : empty;
 }
 
-void CPXCHashedString::Materialize() const
+const CPXCHashedString::Shared* CPXCHashedString::Materialize() const
 {
-    m_text = Utf16ToString(m_view, m_viewLength);
-    m_view = nullptr;
-    m_viewLength = 0;
+    // A copy owns its text, so that no stored record keeps a view into a reply.
+    if (m_view)
+    {
+        m_shared = new Shared(Utf16ToString(m_view, m_viewLength));
+        m_view = nullptr;
+        m_viewLength = 0;
+    }
+    return m_shared;
+}
+
+void CPXCHashedString::Release()
+{
+    if (m_shared && m_shared->references.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        delete m_shared;
+    m_shared = nullptr;
 }
 
 CPXCHashedString CPXCHashedString::View(const char16_t* units, size_t length, uint32_t hash)
@@ -74,7 +84,8 @@ CPXCHashedString CPXCHashedString::View(const char16_t* units, size_t length, ui
 
 void CPXCHashedString::Set(const wxString& text)
 {
-    m_text = text;
+    Release();
+    m_shared = text.empty() ? nullptr : new Shared(text);
     m_view = nullptr;
     m_viewLength = 0;
     m_hash = HashString(text);
@@ -82,7 +93,7 @@ void CPXCHashedString::Set(const wxString& text)
 
 void CPXCHashedString::Set(const CPXCXMLElementEx* element)
 {
-    m_text.clear();
+    Release();
     const bool hasValue = element && element->GetValue() && element->GetValueLength() > 0;
     m_view = hasValue ? element->GetValue() : nullptr;
     m_viewLength = hasValue ? static_cast<uint32_t>(element->GetValueLength()) : 0;
@@ -91,15 +102,8 @@ void CPXCHashedString::Set(const CPXCXMLElementEx* element)
 
 void CPXCHashedString::Clear()
 {
-    m_text.clear();
+    Release();
     m_view = nullptr;
     m_viewLength = 0;
     m_hash = 0;
-}
-
-void CPXCHashedString::Wipe()
-{
-    for (auto it = m_text.begin(); it != m_text.end(); ++it)
-        *it = wxT('\0');
-    Clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include <wx/string.h>
@@ -13,6 +14,9 @@ class CPXCXMLElementEx;
 // string is copied (a move keeps the view): a record that only confirms an unchanged object
 // never converts its texts. Such a record must be copied, not moved, into anything that
 // outlives the reply's text.
+//
+// Copies share one immutable text: a record copied out of the model costs no text of its own, and
+// tens of thousands of records hold 24 bytes each besides their texts.
 class CPXCHashedString
 {
 public:
@@ -21,14 +25,9 @@ public:
     CPXCHashedString(CPXCHashedString&& other) noexcept;
     CPXCHashedString& operator=(const CPXCHashedString& other);
     CPXCHashedString& operator=(CPXCHashedString&& other) noexcept;
-    ~CPXCHashedString() = default;
+    ~CPXCHashedString() { Release(); }
 
-    const wxString& GetText() const
-    {
-        if (m_view)
-            Materialize();
-        return m_text;
-    }
+    const wxString& GetText() const;
     uint32_t GetHash() const { return m_hash; }
 
     // A view of text that outlives every use of the string but its copies.
@@ -38,18 +37,23 @@ public:
     // From a reply element: its value and the hash the reader computed.
     void Set(const CPXCXMLElementEx* element);
     void Clear();
-    // Overwrites the characters before emptying, for secrets.
-    void Wipe();
 
     bool operator==(const CPXCHashedString& other) const { return m_hash == other.m_hash; }
     bool operator!=(const CPXCHashedString& other) const { return m_hash != other.m_hash; }
 
 private:
-    void Materialize() const;
-    void CopyTextFrom(const CPXCHashedString& other);
+    struct Shared
+    {
+        explicit Shared(wxString value) : text(std::move(value)) {}
+        mutable std::atomic<uint32_t> references{1};
+        const wxString text;
+    };
 
-    // Either m_text holds the text, or m_view points at it in a reply (then m_text is empty).
-    mutable wxString m_text;
+    const Shared* Materialize() const;
+    void Release();
+
+    // Either m_shared holds the text, or m_view points at it in a reply, or both are null (empty).
+    mutable const Shared* m_shared = nullptr;
     mutable const char16_t* m_view = nullptr;
     mutable uint32_t m_viewLength = 0;
     uint32_t m_hash = 0;

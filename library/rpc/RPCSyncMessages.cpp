@@ -2,6 +2,7 @@
 
 #include "library/client/ListReaders.h"
 #include "library/client/Message.h"
+#include "library/state/SyncProfile.h"
 #include "library/events/EventTypes.h"
 #include "library/rpc/SyncMerge.h"
 #include "library/rpc/SyncReplyCheck.h"
@@ -50,7 +51,12 @@ PXCERRCODE CRPCSyncMessages::ParseReply(CHost* host, std::u16string& reply)
     if (!document.ReachedEnd())
         return PXCERR_FAILURE; // a NUL stopped the walk short of the reply's end
     if (any)
+    {
         host->SetLastMessageSeqno(last);
+        // At full speed a second's messages would double what the host holds until the next collection.
+        if (const CSyncProfile* limit = host->FindSyncProfile(PXCSYNC_MESSAGES_LIMIT); limit && limit->GetInterval())
+            host->GetMessages().RemoveOldest(limit->GetInterval());
+    }
     FireBulkUpdate(wxEVT_PXC_MESSAGE_BULKUPDATE, *host);
     return PXCERR_SUCCESS;
 }
