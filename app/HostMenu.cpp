@@ -65,6 +65,12 @@ int ReportedChoice(const CPXCHostStatus& status, const Activity& activity)
         return AUTO;
     }
 }
+bool IsConnected(PXCHOST host)
+{
+    CPXCHost record;
+    return CPXCClient::GetClientState()->GetHost(host, &record) == PXCERR_SUCCESS &&
+           record.GetConnectionState() == HOST_STATE_CONNECTED;
+}
 } // namespace
 
 wxMenu* CHostMenu::Create()
@@ -78,37 +84,44 @@ wxMenu* CHostMenu::Create()
     return menu;
 }
 
-void CHostMenu::SetMode(int id, PXCHOST host)
+void CHostMenu::SetMode(int id, const std::vector<PXCHOST>& hosts)
 {
-    if (!host || id < ID_FIRST_MODE || id > ID_LAST_MODE)
+    if (id < ID_FIRST_MODE || id > ID_LAST_MODE)
         return;
     const Activity& activity = ACTIVITIES[(id - ID_FIRST_MODE) / CHOICES];
     const int choice = (id - ID_FIRST_MODE) % CHOICES;
     const int32_t modes[] = {PXCRUNMODE_ALWAYS, PXCRUNMODE_AUTO, PXCRUNMODE_NEVER, PXCRUNMODE_NEVER};
     const char* words[] = {"always", "according to preferences", "never", "snoozed for an hour"};
-    CPXCClient::GetClientState()->PostCommand(activity.set(host, modes[choice], choice == SNOOZE ? SNOOZE_SECONDS : 0),
-                                              wxString::Format("set %s to %s", activity.name, words[choice]));
+    for (PXCHOST host : hosts)
+        if (IsConnected(host))
+            CPXCClient::GetClientState()->PostCommand(
+                activity.set(host, modes[choice], choice == SNOOZE ? SNOOZE_SECONDS : 0),
+                wxString::Format("set %s to %s", activity.name, words[choice]));
 }
 
-void CHostMenu::Update(wxUpdateUIEvent& event, PXCHOST host)
+void CHostMenu::Update(wxUpdateUIEvent& event, const std::vector<PXCHOST>& hosts)
 {
     CClientState* state = CPXCClient::GetClientState();
-    CPXCHost record;
-    if (!host || state->GetHost(host, &record) != PXCERR_SUCCESS)
-    {
-        event.Enable(false);
-        return;
-    }
     const int id = event.GetId();
     if (id == ID_RECONNECT)
     {
-        event.Enable(record.GetConnectionState() != HOST_STATE_CONNECTED &&
+        CPXCHost record;
+        event.Enable(hosts.size() == 1 && state->GetHost(hosts.front(), &record) == PXCERR_SUCCESS &&
+                     record.GetConnectionState() != HOST_STATE_CONNECTED &&
                      record.GetConnectionState() != HOST_STATE_CONNECTING);
         return;
     }
-    event.Enable(record.GetConnectionState() == HOST_STATE_CONNECTED);
-    CPXCHostStatus status;
-    state->GetHostStatus(host, &status);
     const Activity& activity = ACTIVITIES[(id - ID_FIRST_MODE) / CHOICES];
-    event.Check(ReportedChoice(status, activity) == (id - ID_FIRST_MODE) % CHOICES);
+    bool any = false, all = true;
+    for (PXCHOST host : hosts)
+    {
+        if (!IsConnected(host))
+            continue;
+        any = true;
+        CPXCHostStatus status;
+        state->GetHostStatus(host, &status);
+        all = all && ReportedChoice(status, activity) == (id - ID_FIRST_MODE) % CHOICES;
+    }
+    event.Enable(any);
+    event.Check(any && all);
 }

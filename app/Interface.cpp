@@ -328,6 +328,14 @@ PXCHOST CInterface::GetCurrentHost() const
     return page ? page->GetHost() : nullptr;
 }
 
+std::vector<PXCHOST> CInterface::GetMenuHosts() const
+{
+    if (const auto* overview = dynamic_cast<const CStatusPage*>(m_notebook->GetCurrentPage()))
+        return overview->GetSelectedHosts();
+    const PXCHOST host = GetCurrentHost();
+    return host ? std::vector<PXCHOST>{host} : std::vector<PXCHOST>{};
+}
+
 bool CInterface::ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name)
 {
     if (!GetHostName(event, name))
@@ -496,7 +504,7 @@ void CInterface::OnReconnectNow(wxCommandEvent&)
 
 void CInterface::OnHostMode(wxCommandEvent& event)
 {
-    CHostMenu::SetMode(event.GetId(), GetCurrentHost());
+    CHostMenu::SetMode(event.GetId(), GetMenuHosts());
 }
 
 void CInterface::OnUpdateHostMenu(wxUpdateUIEvent& event)
@@ -507,7 +515,7 @@ void CInterface::OnUpdateHostMenu(wxUpdateUIEvent& event)
         event.Enable(overview->CanReconnectSelectedHosts());
         return;
     }
-    CHostMenu::Update(event, GetCurrentHost());
+    CHostMenu::Update(event, GetMenuHosts());
 }
 
 void CInterface::OnContextMenu(wxContextMenuEvent& event)
@@ -519,7 +527,7 @@ void CInterface::OnContextMenu(wxContextMenuEvent& event)
         if (page != wxNOT_FOUND)
             m_notebook->SetSelection(static_cast<size_t>(page));
     }
-    if (!GetCurrentHost())
+    if (GetMenuHosts().empty())
         return;
     std::unique_ptr<wxMenu> menu(CHostMenu::Create());
     PopupMenu(menu.get());

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/frame.h>
@@ -66,6 +67,8 @@ private:
     wxString FindSavedHost(PXCHOST host) const;
     // The host whose tab is in front, or null.
     PXCHOST GetCurrentHost() const;
+    // What the Host menu acts on: the current host, or the hosts selected on the overview.
+    std::vector<PXCHOST> GetMenuHosts() const;
     // Gives the host's tab the picture; false when the host is gone.
     bool ShowHostState(const CPXCHostEvent& event, TabImage image, wxString& name);
     void OpenConnectionDialog(const wxString& hostName, const wxString& note);

@@ -173,6 +173,15 @@ void CStatusPage::OnLinkClicked(wxHtmlLinkEvent& event)
     dialog.ShowModal();
 }
 
+std::vector<PXCHOST> CStatusPage::GetSelectedHosts() const
+{
+    std::vector<PXCHOST> hosts;
+    for (long row : m_list->GetSelectedRows())
+        if (const PXCHOST host = m_table.GetRow(static_cast<size_t>(row)).host)
+            hosts.push_back(host);
+    return hosts;
+}
+
 bool CStatusPage::OpenSelectedHost()
 {
     long row = m_list->GetFocusedRow();

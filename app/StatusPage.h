@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/listbase.h>
@@ -29,6 +30,8 @@ public:
     CVirtualList* GetList() const { return m_list; }
     const CHostTable& GetTable() const { return m_table; }
 
+    // The hosts of the selected rows that are added (a saved connection alone has none).
+    std::vector<PXCHOST> GetSelectedHosts() const;
     // Brings the tab of the focused host to the front; false when it has none.
     bool OpenSelectedHost();
     // Asks once, then forgets the saved connections of the selected rows.

@@ -1,4 +1,6 @@
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/notebook.h>
@@ -13,6 +15,7 @@
 #include "library/client/LibraryClock.h"
 #include "library/client/PXCClient.h"
 #include "library/client/PXCConnectionRetry.h"
+#include "library/client/PXCHost.h"
 #include "library/client/PXCHostStatus.h"
 #include "tests/app/GuiTestHarness.h"
 #include "tests/app/MainWindowSupport.h"
@@ -37,11 +40,12 @@ protected:
     }
 
     // `port` 0: a free one.
-    void StartPeer(int port = 0)
+    void StartPeer(int port = 0, int hosts = 1)
     {
         SimulatedCoreClientOptions options;
         options.password = PASSWORD;
         options.basePort = port;
+        options.hosts = hosts;
         m_peer = std::make_unique<CSimulatedCoreClient>(options);
         m_peer->Start();
     }
@@ -243,5 +247,70 @@ TEST_F(HostMenuTest, EachModeOfTheMenuReachesTheClientAndShowsChecked)
                 std::chrono::seconds(10)));
             EXPECT_EQ(std::make_pair(true, true), MenuItem(id));
         }
+}
+
+// On the overview the menu acts on every selected host, and checks a mode only when they all report it.
+TEST_F(HostMenuTest, TheOverviewSetsTheModeOfEverySelectedHost)
+{
+    StartPeer(0, 2);
+    const std::vector<int> ports = m_peer->GetPorts();
+    WriteSettingsFile(*m_environment, SavedConnectionText("127.0.0.1", PASSWORD, ports[0], true) +
+                                          SavedConnectionText("localhost", PASSWORD, ports[1], true));
+    CProgramTest::SetUp();
+    m_window = WaitForMainWindow();
+    ASSERT_NE(nullptr, m_window);
+    PXCHOST hosts[2] = {};
+    auto connected = [](PXCHOST host)
+    {
+        CPXCHost record;
+        return host && CPXCClient::GetClientState()->GetHost(host, &record) == PXCERR_SUCCESS &&
+               record.GetConnectionState() == HOST_STATE_CONNECTED;
+    };
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            hosts[0] = FindAddedHost("127.0.0.1");
+            hosts[1] = FindAddedHost("localhost");
+            return connected(hosts[0]) && connected(hosts[1]);
+        },
+        std::chrono::seconds(20)));
+    auto* overview = dynamic_cast<CStatusPage*>(m_window->GetNotebook()->GetPage(0));
+    ASSERT_NE(nullptr, overview);
+    m_window->GetNotebook()->SetSelection(0);
+    auto select = [&](std::vector<PXCHOST> selected)
+    {
+        std::vector<long> rows;
+        for (PXCHOST host : selected)
+            rows.push_back(overview->GetTable().FindRow(host, wxEmptyString));
+        overview->GetList()->SelectRows(rows, rows.empty() ? -1 : rows.front());
+    };
+    auto permanentMode = [](PXCHOST host)
+    {
+        CPXCHostStatus status;
+        CPXCClient::GetClientState()->GetHostStatus(host, &status);
+        return status.GetTaskModePermanent();
+    };
+    const int always = CHostMenu::ID_FIRST_MODE, automatic = always + 1, never = always + 2;
+    ASSERT_TRUE(PumpUntil([&] { return overview->GetTable().FindRow(hosts[1], wxEmptyString) >= 0; }));
+
+    select({});
+    EXPECT_FALSE(MenuItem(never).first) << "nothing selected";
+    select({hosts[0], hosts[1]});
+    for (const auto& [id, mode] : {std::pair{never, PXCRUNMODE_NEVER}, std::pair{automatic, PXCRUNMODE_AUTO}})
+    {
+        Choose(id);
+        EXPECT_TRUE(PumpUntil([&] { return permanentMode(hosts[0]) == mode && permanentMode(hosts[1]) == mode; },
+                              std::chrono::seconds(10)))
+            << mode;
+        EXPECT_EQ(std::make_pair(true, true), MenuItem(id)) << mode;
+    }
+
+    select({hosts[1]});
+    Choose(always);
+    ASSERT_TRUE(PumpUntil([&] { return permanentMode(hosts[1]) == PXCRUNMODE_ALWAYS; }, std::chrono::seconds(10)));
+    EXPECT_EQ(PXCRUNMODE_AUTO, permanentMode(hosts[0])) << "only the selected host";
+    select({hosts[0], hosts[1]});
+    EXPECT_EQ(std::make_pair(true, false), MenuItem(always)) << "the hosts differ";
+    EXPECT_EQ(std::make_pair(true, false), MenuItem(automatic)) << "the hosts differ";
 }
 } // namespace
