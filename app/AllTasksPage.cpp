@@ -198,7 +198,7 @@ void CAllTasksPage::Reload()
 {
     m_reload.Reloading();
     const Marks marks = GetMarks();
-    m_table.Update(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
+    const bool changed = m_table.Update(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
     bool chosen = FillProjectChoice();
     if (m_hostsChanged)
         chosen = FillHostChoice() || chosen;
@@ -207,7 +207,7 @@ void CAllTasksPage::Reload()
         ApplyFilter();
     if (m_table.Reordered())
         ShowRows(marks);
-    else
+    else if (changed)
         m_list->ShowRowCount(static_cast<long>(m_table.GetRowCount()));
     ShowCounts();
 }
