@@ -179,6 +179,8 @@ void CAllTasksPage::CreateControls()
 void CAllTasksPage::OnInit(wxCommandEvent&)
 {
     m_subscription.Subscribe(this, LibraryEvents());
+    m_table.MarkAll();
+    m_hostsChanged = true;
     Reload();
 }
 
@@ -196,15 +198,21 @@ void CAllTasksPage::Reload()
 {
     m_reload.Reloading();
     const Marks marks = GetMarks();
-    m_table.Load(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
-    FillHostChoice();
-    FillProjectChoice();
-    ApplyFilter();
-    ShowRows(marks);
+    const bool changed = m_table.Update(wxDateTime(wxLongLong(CLibraryClock::NowMs())));
+    bool chosen = FillProjectChoice();
+    if (m_hostsChanged)
+        chosen = FillHostChoice() || chosen;
+    m_hostsChanged = false;
+    if (chosen)
+        ApplyFilter();
+    if (m_table.Reordered())
+        ShowRows(marks);
+    else if (changed)
+        m_list->ShowRowCount(static_cast<long>(m_table.GetRowCount()));
     ShowCounts();
 }
 
-void CAllTasksPage::FillHostChoice()
+bool CAllTasksPage::FillHostChoice()
 {
     std::vector<PXCHOST> hosts;
     std::vector<wxString> names;
@@ -224,7 +232,7 @@ void CAllTasksPage::FillHostChoice()
     for (size_t i = 0; i < names.size() && same; ++i)
         same = m_hostChoice->GetString(static_cast<unsigned>(i + 1)) == names[i];
     if (same)
-        return;
+        return false;
     const PXCHOST chosen = m_hostChoice->GetSelection() > 0 ? m_hosts[m_hostChoice->GetSelection() - 1] : nullptr;
     m_hosts = hosts;
     m_hostChoice->Clear();
@@ -233,9 +241,10 @@ void CAllTasksPage::FillHostChoice()
         m_hostChoice->Append(name);
     const auto found = std::find(m_hosts.begin(), m_hosts.end(), chosen);
     m_hostChoice->SetSelection(found == m_hosts.end() ? 0 : static_cast<int>(found - m_hosts.begin()) + 1);
+    return true;
 }
 
-void CAllTasksPage::FillProjectChoice()
+bool CAllTasksPage::FillProjectChoice()
 {
     const std::vector<wxString>& projects = m_table.GetProjects();
     if (m_projectChoice->GetCount() == projects.size() + 1)
@@ -244,7 +253,7 @@ void CAllTasksPage::FillProjectChoice()
         for (size_t i = 0; i < projects.size() && same; ++i)
             same = m_projectChoice->GetString(static_cast<unsigned>(i + 1)) == projects[i];
         if (same)
-            return;
+            return false;
     }
     const wxString chosen = m_projectChoice->GetSelection() > 0 ? m_projectChoice->GetStringSelection() : wxString();
     m_projectChoice->Clear();
@@ -253,6 +262,7 @@ void CAllTasksPage::FillProjectChoice()
         m_projectChoice->Append(project);
     const auto found = std::find(projects.begin(), projects.end(), chosen);
     m_projectChoice->SetSelection(found == projects.end() ? 0 : static_cast<int>(found - projects.begin()) + 1);
+    return true;
 }
 
 void CAllTasksPage::ApplyFilter()
@@ -432,23 +442,31 @@ void CAllTasksPage::OnListKey(wxListEvent& event)
         event.Skip();
 }
 
-void CAllTasksPage::OnHostEvent(CPXCHostEvent&)
+void CAllTasksPage::OnHostEvent(CPXCHostEvent& event)
 {
+    m_table.MarkHost(event.GetHostHandle());
+    m_hostsChanged = true;
     ScheduleReload();
 }
 
-void CAllTasksPage::OnHostStatusEvent(CPXCHostStatusEvent&)
+void CAllTasksPage::OnHostStatusEvent(CPXCHostStatusEvent& event)
 {
+    m_table.MarkHost(event.GetHostHandle());
     ScheduleReload();
 }
 
-void CAllTasksPage::OnProjectEvent(CPXCProjectEvent&)
+void CAllTasksPage::OnProjectEvent(CPXCProjectEvent& event)
 {
+    m_table.MarkHost(event.GetHostHandle());
     ScheduleReload();
 }
 
-void CAllTasksPage::OnTaskInstanceEvent(CPXCTaskInstanceEvent&)
+void CAllTasksPage::OnTaskInstanceEvent(CPXCTaskInstanceEvent& event)
 {
+    if (event.GetEventType() == wxEVT_PXC_TASKINSTANCE_DELETE)
+        m_table.MarkDeleted(event.GetTaskInstanceHandle());
+    else
+        m_table.MarkTask(event.GetTaskInstanceHandle());
     ScheduleReload();
 }
 

@@ -19,7 +19,7 @@ class wxStaticText;
 class wxTextCtrl;
 
 // Every task of every connected host in one list that sorts, filters, and suspends, resumes or aborts the
-// selection. It redraws once for each burst of library events.
+// selection. It reads only the tasks that changed, a few times a second at most.
 class CAllTasksPage : public wxPanel
 {
 public:
@@ -50,8 +50,9 @@ private:
     void CreateControls();
     void ScheduleReload();
     void Reload();
-    void FillHostChoice();
-    void FillProjectChoice();
+    // Each true when the choice's entries changed.
+    bool FillHostChoice();
+    bool FillProjectChoice();
     void ApplyFilter();
     void ShowCounts();
     // The selected tasks and the focused one, by handle, so that they keep their marks when the rows move.
@@ -98,6 +99,7 @@ private:
     wxListItemAttr m_failedAttr;
     wxListItemAttr m_atRiskAttr;
     std::vector<PXCHOST> m_hosts; // of the host choice, after its first entry
+    bool m_hostsChanged = false;  // a host event came since the host choice was filled
     CFrontPageReload m_reload{*this, [this] { Reload(); }};
     CLibrarySubscription m_subscription;
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 
 #include <wx/intl.h>
 
 #include "app/ConnectFailure.h"
 #include "app/TaskContextCache.h"
-#include "app/TaskTable.h"
 #include "app/base/Connections.h"
 #include "app/base/DisplayFormat.h"
 #include "app/base/GuiServices.h"
@@ -82,40 +82,6 @@ int CountUnreadNotices(PXCHOST host)
     return unread;
 }
 
-void CountTasks(CHostRow& row, const wxDateTime& now)
-{
-    CClientState* state = CPXCClient::GetClientState();
-    std::vector<PXCTASKINSTANCE> taskInstances;
-    state->EnumerateTaskInstances(taskInstances, row.host);
-    CTaskContextCache contexts(now);
-    for (PXCTASKINSTANCE taskInstance : taskInstances)
-    {
-        CPXCTaskInstance record;
-        if (state->GetTaskInstance(taskInstance, &record) != PXCERR_SUCCESS)
-            continue;
-        switch (ClassifyTask(record, contexts.For(record)))
-        {
-        case TaskGroup::Running:
-            ++row.running;
-            break;
-        case TaskGroup::Waiting:
-            ++row.waiting;
-            break;
-        case TaskGroup::ReadyToReport:
-            ++row.readyToReport;
-            break;
-        case TaskGroup::Failed:
-            ++row.failed;
-            break;
-        case TaskGroup::Suspended:
-        case TaskGroup::Transferring:
-            break;
-        }
-        if (IsDeadlineAtRisk(record, now))
-            ++row.atRisk;
-    }
-}
-
 // The name the client gives itself, and how it was reached when that is not the same.
 wxString ShowName(const wxString& domainName, const wxString& connectionName, int32_t port)
 {
@@ -151,10 +117,122 @@ bool CHostRow::CanReconnectNow() const
     }
 }
 
+void CHostTable::MarkTask(PXCTASKINSTANCE taskInstance)
+{
+    m_deleted.erase(taskInstance);
+    m_changed.insert(taskInstance);
+}
+
+void CHostTable::MarkDeleted(PXCTASKINSTANCE taskInstance)
+{
+    m_changed.erase(taskInstance);
+    m_deleted.insert(taskInstance);
+}
+
+void CHostTable::MarkHost(PXCHOST host)
+{
+    m_changedHosts.insert(host);
+}
+
+void CHostTable::MarkNotices(PXCHOST host)
+{
+    m_noticeHosts.insert(host);
+}
+
+void CHostTable::MarkAll()
+{
+    m_all = true;
+}
+
+void CHostTable::CountMarked(const wxDateTime& now)
+{
+    CClientState* state = CPXCClient::GetClientState();
+    if (m_all)
+    {
+        std::vector<PXCHOST> hosts;
+        state->EnumerateHosts(hosts);
+        m_changedHosts.insert(hosts.begin(), hosts.end());
+        m_noticeHosts.insert(hosts.begin(), hosts.end());
+        for (const auto& tally : m_tallies)
+            m_changedHosts.insert(tally.second.host);
+        m_all = false;
+    }
+    for (PXCTASKINSTANCE taskInstance : m_deleted)
+        m_tallies.erase(taskInstance);
+    m_deleted.clear();
+    CTaskContextCache contexts(now);
+    for (PXCHOST host : m_changedHosts)
+        TallyHost(host, contexts);
+    m_changedHosts.clear();
+    for (PXCTASKINSTANCE taskInstance : m_changed)
+        TallyTask(taskInstance, contexts);
+    m_changed.clear();
+    for (PXCHOST host : m_noticeHosts)
+        m_unreadNotices[host] = CountUnreadNotices(host);
+    m_noticeHosts.clear();
+}
+
+void CHostTable::TallyHost(PXCHOST host, CTaskContextCache& contexts)
+{
+    for (auto tally = m_tallies.begin(); tally != m_tallies.end();)
+        tally = tally->second.host == host ? m_tallies.erase(tally) : std::next(tally);
+    std::vector<PXCTASKINSTANCE> taskInstances;
+    CPXCClient::GetClientState()->EnumerateTaskInstances(taskInstances, host);
+    for (PXCTASKINSTANCE taskInstance : taskInstances)
+    {
+        m_changed.erase(taskInstance);
+        TallyTask(taskInstance, contexts);
+    }
+}
+
+void CHostTable::TallyTask(PXCTASKINSTANCE taskInstance, CTaskContextCache& contexts)
+{
+    CPXCTaskInstance record;
+    if (CPXCClient::GetClientState()->GetTaskInstance(taskInstance, &record) != PXCERR_SUCCESS)
+    {
+        m_tallies.erase(taskInstance);
+        return;
+    }
+    CTally& tally = m_tallies[taskInstance];
+    tally.host = record.GetHostHandle();
+    tally.group = ClassifyTask(record, contexts.For(record));
+    tally.racesDeadline = RacesDeadline(record);
+    tally.remaining = record.GetEstimatedCPUTimeRemaining();
+    tally.deadline = record.GetReportDeadline();
+}
+
+void CHostTable::AddCounts(CHostRow& row, const CTally& tally) const
+{
+    switch (tally.group)
+    {
+    case TaskGroup::Running:
+        ++row.running;
+        break;
+    case TaskGroup::Waiting:
+        ++row.waiting;
+        break;
+    case TaskGroup::ReadyToReport:
+        ++row.readyToReport;
+        break;
+    case TaskGroup::Failed:
+        ++row.failed;
+        break;
+    case TaskGroup::Suspended:
+    case TaskGroup::Transferring:
+        break;
+    }
+    if (tally.racesDeadline && tally.remaining > tally.deadline - m_now)
+        ++row.atRisk;
+}
+
 void CHostTable::Load(const wxDateTime& now, const std::map<PXCHOST, wxDateTime>& lastContact)
 {
     CClientState* state = CPXCClient::GetClientState();
     m_now = now;
+    CountMarked(now);
+    std::unordered_map<PXCHOST, CHostRow> counts;
+    for (const auto& tally : m_tallies)
+        AddCounts(counts[tally.second.host], tally.second);
     m_rows.clear();
     std::set<wxString> savedAdded;
     std::vector<PXCHOST> hosts;
@@ -187,8 +265,13 @@ void CHostTable::Load(const wxDateTime& now, const std::map<PXCHOST, wxDateTime>
             row.computing = DescribeActivity(status.GetTaskSuspendReason());
             row.network = DescribeActivity(status.GetNetworkSuspendReason());
         }
-        CountTasks(row, now);
-        row.unreadNotices = CountUnreadNotices(host);
+        const CHostRow& tasks = counts[host];
+        row.running = tasks.running;
+        row.waiting = tasks.waiting;
+        row.readyToReport = tasks.readyToReport;
+        row.failed = tasks.failed;
+        row.atRisk = tasks.atRisk;
+        row.unreadNotices = m_unreadNotices[host];
         const auto contact = lastContact.find(host);
         if (contact != lastContact.end())
             row.lastContact = contact->second;

@@ -2,12 +2,17 @@
 
 #include <cstddef>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "app/TaskTable.h"
 #include "library/client/PXCTypes.h"
+
+class CTaskContextCache;
 
 // One saved or added host as the overview shows it.
 struct CHostRow
@@ -34,7 +39,8 @@ struct CHostRow
     bool CanReconnectNow() const;
 };
 
-// Every host of the overview, sorted. It copies records out of the library only.
+// Every host of the overview, sorted. It copies records out of the library only, and between reads takes marks of
+// what changed, so that a read counts again only the tasks and notices that changed.
 class CHostTable
 {
 public:
@@ -55,6 +61,13 @@ public:
         COLUMN_COUNT
     };
 
+    // What changed in the library, counted again by the next Load.
+    void MarkTask(PXCTASKINSTANCE taskInstance);
+    void MarkDeleted(PXCTASKINSTANCE taskInstance);
+    // Every task of the host, as when its status or a project changes.
+    void MarkHost(PXCHOST host);
+    void MarkNotices(PXCHOST host);
+    void MarkAll();
     // `lastContact`: when the overview last heard from each host.
     void Load(const wxDateTime& now, const std::map<PXCHOST, wxDateTime>& lastContact);
     void SortBy(int column, bool ascending);
@@ -68,9 +81,29 @@ public:
     long FindRow(PXCHOST host, const wxString& savedName) const;
 
 private:
+    // What the overview counts of one task.
+    struct CTally
+    {
+        PXCHOST host = nullptr;
+        TaskGroup group = TaskGroup::Waiting;
+        bool racesDeadline = false;
+        wxTimeSpan remaining;
+        wxDateTime deadline;
+    };
+    void CountMarked(const wxDateTime& now);
+    void TallyHost(PXCHOST host, CTaskContextCache& contexts);
+    void TallyTask(PXCTASKINSTANCE taskInstance, CTaskContextCache& contexts);
+    void AddCounts(CHostRow& row, const CTally& tally) const;
     void Sort();
     bool Less(const CHostRow& a, const CHostRow& b) const;
 
+    std::unordered_map<PXCTASKINSTANCE, CTally> m_tallies;
+    std::unordered_set<PXCTASKINSTANCE> m_changed;
+    std::unordered_set<PXCTASKINSTANCE> m_deleted;
+    std::unordered_set<PXCHOST> m_changedHosts;
+    std::unordered_set<PXCHOST> m_noticeHosts;
+    bool m_all = true;
+    std::map<PXCHOST, int> m_unreadNotices;
     std::vector<CHostRow> m_rows;
     wxDateTime m_now;
     int m_sortColumn = COLUMN_HOST;

@@ -46,6 +46,7 @@ std::vector<wxEventType> LibraryEvents()
         wxEVT_PXC_HOST_AUTHENTICATIONFAILURE,
         wxEVT_PXC_HOST_VERSIONFAILURE,
         wxEVT_PXC_HOSTSTATUS_UPDATE,
+        wxEVT_PXC_PROJECT_UPDATE,
         wxEVT_PXC_TASKINSTANCE_ADD,
         wxEVT_PXC_TASKINSTANCE_UPDATE,
         wxEVT_PXC_TASKINSTANCE_DELETE,
@@ -82,6 +83,7 @@ wxBEGIN_EVENT_TABLE(CStatusPage, wxPanel)
     EVT_PXC_HOST(wxEVT_PXC_HOST_AUTHENTICATIONFAILURE, CStatusPage::OnHostEvent)
     EVT_PXC_HOST(wxEVT_PXC_HOST_VERSIONFAILURE, CStatusPage::OnHostEvent)
     EVT_PXC_HOSTSTATUS(wxEVT_PXC_HOSTSTATUS_UPDATE, CStatusPage::OnHostStatusEvent)
+    EVT_PXC_PROJECT(wxEVT_PXC_PROJECT_UPDATE, CStatusPage::OnProjectEvent)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_ADD, CStatusPage::OnTaskInstanceEvent)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_UPDATE, CStatusPage::OnTaskInstanceEvent)
     EVT_PXC_TASKINSTANCE(wxEVT_PXC_TASKINSTANCE_DELETE, CStatusPage::OnTaskInstanceEvent)
@@ -337,20 +339,34 @@ void CStatusPage::OnUpdateReconnect(wxUpdateUIEvent& event)
 
 void CStatusPage::OnHostEvent(CPXCHostEvent& event)
 {
+    m_table.MarkHost(event.GetHostHandle());
     HeardFrom(event.GetHostHandle());
 }
 
 void CStatusPage::OnHostStatusEvent(CPXCHostStatusEvent& event)
 {
+    // The host's suspension moves its tasks between the counts.
+    m_table.MarkHost(event.GetHostHandle());
+    HeardFrom(event.GetHostHandle());
+}
+
+void CStatusPage::OnProjectEvent(CPXCProjectEvent& event)
+{
+    m_table.MarkHost(event.GetHostHandle());
     HeardFrom(event.GetHostHandle());
 }
 
 void CStatusPage::OnTaskInstanceEvent(CPXCTaskInstanceEvent& event)
 {
+    if (event.GetEventType() == wxEVT_PXC_TASKINSTANCE_DELETE)
+        m_table.MarkDeleted(event.GetTaskInstanceHandle());
+    else
+        m_table.MarkTask(event.GetTaskInstanceHandle());
     HeardFrom(event.GetHostHandle());
 }
 
 void CStatusPage::OnNotificationEvent(CPXCNotificationEvent& event)
 {
+    m_table.MarkNotices(event.GetHostHandle());
     HeardFrom(event.GetHostHandle());
 }

@@ -20,7 +20,7 @@ class wxHtmlWindow;
 class wxUpdateUIEvent;
 
 // The notebook's first page: every saved or added host in one row with its state, its work and its activity,
-// and a link that opens the connection dialog. It redraws once for each burst of library events.
+// and a link that opens the connection dialog. It counts again only what changed, a few times a second at most.
 class CStatusPage : public wxPanel
 {
 public:
@@ -61,6 +61,7 @@ private:
     void OnUpdateReconnect(wxUpdateUIEvent& event);
     void OnHostEvent(CPXCHostEvent& event);
     void OnHostStatusEvent(CPXCHostStatusEvent& event);
+    void OnProjectEvent(CPXCProjectEvent& event);
     void OnTaskInstanceEvent(CPXCTaskInstanceEvent& event);
     void OnNotificationEvent(CPXCNotificationEvent& event);
 

@@ -306,6 +306,70 @@ TEST_F(AllTasksTest, SuspendResumeAndAbortTheSelectionOnEveryHost)
     ASSERT_TRUE(PumpUntil([&] { return requests("abort_result") == 2; }, 10s));
 }
 
+// A change that moves rows under the sort keeps the marks on the same tasks, and the overview, read again when it
+// comes to the front, counts the change too.
+TEST_F(AllTasksTest, SelectionFollowsItsTasksWhenTheyMoveAndTheOverviewCountsThem)
+{
+    m_page->SortBy(CTaskTable::COLUMN_STATE, true);
+    const std::vector<const CTaskRow*> selected = SelectTwoHosts(TaskGroup::Waiting);
+    ASSERT_EQ(2u, selected.size());
+    const std::set<PXCTASKINSTANCE> tasks = {selected[0]->taskInstance, selected[1]->taskInstance};
+    const PXCTASKINSTANCE focused = selected[0]->taskInstance;
+    const long before = Table().FindRow(focused);
+    m_page->SuspendSelected(true);
+    ASSERT_TRUE(PumpUntil(
+        [&]
+        {
+            return std::all_of(tasks.begin(), tasks.end(),
+                               [&](PXCTASKINSTANCE task)
+                               {
+                                   const long row = Table().FindRow(task);
+                                   return row >= 0 &&
+                                          Table().GetRow(static_cast<size_t>(row)).group == TaskGroup::Suspended;
+                               });
+        },
+        10s));
+    EXPECT_NE(before, Table().FindRow(focused)) << "the row moved";
+    std::set<PXCTASKINSTANCE> marked;
+    for (const CTaskRow* row : m_page->GetSelectedRows())
+        marked.insert(row->taskInstance);
+    EXPECT_EQ(tasks, marked);
+    EXPECT_EQ(Table().FindRow(focused), m_page->GetList()->GetFocusedRow());
+
+    auto* overview = dynamic_cast<CStatusPage*>(m_window->GetNotebook()->GetPage(0));
+    ASSERT_NE(nullptr, overview);
+    m_window->GetNotebook()->SetSelection(0);
+    const CHostTable& hosts = overview->GetTable();
+    const auto counted = [&](int CHostRow::*count)
+    {
+        int sum = 0;
+        for (size_t row = 0; row < hosts.GetRowCount(); ++row)
+            sum += hosts.GetRow(row).*count;
+        return sum;
+    };
+    EXPECT_TRUE(PumpUntil([&] { return counted(&CHostRow::waiting) == int(Table().CountGroup(TaskGroup::Waiting)); }))
+        << counted(&CHostRow::waiting) << " waiting in the overview";
+    EXPECT_EQ(int(Table().CountGroup(TaskGroup::Running)), counted(&CHostRow::running));
+}
+
+// A task its client no longer lists leaves the rows, the counts and the selection.
+TEST_F(AllTasksTest, AVanishedTaskLeavesTheRowsTheCountsAndTheSelection)
+{
+    const std::string name = m_sim->GetResultNames(0).front();
+    const long row = RowOf(name);
+    ASSERT_GE(row, 0);
+    const CTaskRow task = Table().GetRow(static_cast<size_t>(row));
+    const size_t inGroup = Table().CountGroup(task.group);
+    m_page->GetList()->SelectRows({row}, row);
+    m_sim->RemoveResult(0, name);
+    ASSERT_TRUE(PumpUntil([&] { return RowOf(name) < 0; }, 10s));
+    EXPECT_EQ(m_taskCount - 1, Table().GetRowCount());
+    EXPECT_EQ(static_cast<long>(m_taskCount - 1), m_page->GetList()->GetItemCount());
+    EXPECT_EQ(inGroup - 1, Table().CountGroup(task.group));
+    EXPECT_EQ(-1, Table().FindRow(task.taskInstance));
+    EXPECT_TRUE(m_page->GetSelectedRows().empty());
+}
+
 // The overview: one row per host with its counts; Enter opens the host's tab.
 TEST_F(AllTasksTest, OverviewCountsEachHostAndOpensItsTab)
 {
