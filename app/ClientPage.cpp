@@ -197,6 +197,14 @@ void CClientPage::OnFailureShow(wxCommandEvent& event)
     Scroll(0, 0);
 }
 
+bool CClientPage::SendIdleEvents(wxIdleEvent& event)
+{
+    const auto* book = dynamic_cast<wxBookCtrlBase*>(GetParent());
+    if (book && book->GetCurrentPage() != this)
+        return false;
+    return wxScrolledWindow::SendIdleEvents(event);
+}
+
 const wxString& CClientPage::GetInfoBarMessage() const
 {
     return m_infoBar->GetFailure();

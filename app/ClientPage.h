@@ -69,6 +69,10 @@ public:
     CWidgetStatus* GetStatus() const { return m_status; }
     CWidgetUsage* GetUsage() const { return m_usage; }
 
+    // A page behind another tab takes no idle time: with a hundred hosts, walking their windows cost more than
+    // anything the pages in front do.
+    bool SendIdleEvents(wxIdleEvent& event) override;
+
 private:
     void CreateControls();
     template <class Widget> Widget* AddWidget(Widget* widget);
