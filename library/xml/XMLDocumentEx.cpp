@@ -3,10 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "library/xml/XMLAttributeEx.h"
 #include "library/xml/XMLElementEx.h"
 #include "library/xml/XMLHash.h"
@@ -103,28 +99,6 @@ inline char16_t* ScanRun(char16_t* p, uint8_t charClass, uint32_t& hash)
     return p;
 }
 
-// First '<' or NUL at or after p; end is the text's terminator.
-inline char16_t* FindMarkup(char16_t* p, const char16_t* end)
-{
-#ifdef __SSE2__
-    const __m128i open = _mm_set1_epi16(u'<');
-    const __m128i zero = _mm_setzero_si128();
-    while (end - p >= 8)
-    {
-        const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi16(units, open), _mm_cmpeq_epi16(units, zero)));
-        if (mask)
-            return p + (__builtin_ctz(static_cast<unsigned>(mask)) >> 1);
-        p += 8;
-    }
-#else
-    (void)end;
-#endif
-    while (*p && *p != u'<')
-        ++p;
-    return p;
-}
-
 // The run of element-name characters at p. An end tag nearly always repeats its start tag's name, which is
 // then compared whole instead of classified unit by unit.
 inline char16_t* SkipEndTagName(char16_t* p, const char16_t* name, const char16_t* nameEnd, const char16_t* end)
@@ -179,6 +153,7 @@ void CPXCXMLDocumentEx::SetDocument(char16_t* text, size_t length)
     m_cursor = text;
     m_mark = nullptr;
     m_fresh = true;
+    m_markup.Reset();
 }
 
 void CPXCXMLDocumentEx::SetTextOnly(std::initializer_list<uint32_t> nameHashes)
@@ -204,10 +179,10 @@ bool CPXCXMLDocumentEx::IsTextOnly(uint32_t nameHash) const
     return false;
 }
 
-char16_t* CPXCXMLDocumentEx::FindEndTag(char16_t* p, const char16_t* name, const char16_t* nameEnd) const
+char16_t* CPXCXMLDocumentEx::FindEndTag(char16_t* p, const char16_t* name, const char16_t* nameEnd)
 {
     const size_t length = static_cast<size_t>(nameEnd - name);
-    for (p = FindMarkup(p, m_end); *p; p = FindMarkup(p + 1, m_end))
+    for (p = m_markup.Next(p, m_end); *p; p = m_markup.Next(p + 1, m_end))
     {
         if (p[1] == u'/' && static_cast<size_t>(m_end - (p + 2)) > length &&
             std::char_traits<char16_t>::compare(p + 2, name, length) == 0 &&
@@ -225,7 +200,7 @@ bool CPXCXMLDocumentEx::GetNextElement(CPXCXMLElementEx& element)
         ++m_cursor;
     if (m_end - m_cursor > PREFETCH_UNITS)
         __builtin_prefetch(m_cursor + PREFETCH_UNITS);
-    char16_t* tag = FindMarkup(m_cursor, m_end);
+    char16_t* tag = m_markup.Next(m_cursor, m_end);
     if (*tag == 0)
     {
         m_cursor = tag;
@@ -334,7 +309,7 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
             element.SetFixedValue(s_emptyValue, 0, 0);
             return p;
         }
-        char16_t* valueEnd = FindMarkup(p, m_end);
+        char16_t* valueEnd = m_markup.Next(p, m_end);
         element.SetValue(p, static_cast<int32_t>(valueEnd - p));
         char16_t* final = valueEnd;
         Terminate(valueEnd, final);
@@ -350,7 +325,7 @@ int CPXCXMLDocumentEx::ParseElement(CPXCXMLElementEx& element)
         if (*valueEnd)
         {
             // The element's own end tag follows: step into it so that it is not reported.
-            final = FindMarkup(valueEnd + 3, m_end);
+            final = m_markup.Next(valueEnd + 3, m_end);
             if (*final)
                 ++final;
         }

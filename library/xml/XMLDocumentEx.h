@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "library/xml/XMLMarkupFinder.h"
+
 class CPXCXMLAttributeEx;
 class CPXCXMLElementEx;
 
@@ -45,12 +47,13 @@ private:
                            uint32_t nameHash);
     bool IsTextOnly(uint32_t nameHash) const;
     // The first end tag of this name at or after p, or null.
-    char16_t* FindEndTag(char16_t* p, const char16_t* name, const char16_t* nameEnd) const;
+    char16_t* FindEndTag(char16_t* p, const char16_t* name, const char16_t* nameEnd);
 
     char16_t* m_text;
     char16_t* m_end; // the text's NUL terminator; bounds the block-wise search
     char16_t* m_cursor;
     char16_t* m_mark;
+    CPXCXMLMarkupFinder m_markup;
     bool m_fresh = true;
     std::array<uint32_t, MAX_TEXT_ONLY> m_textOnly{};
     size_t m_textOnlyCount = 0;

@@ -347,6 +347,26 @@ TEST(XMLDocumentTest, EveryTruncationEndsTheWalk)
                     {XmlHash("project_name")});
 }
 
+// The search for '<' works on blocks of the text: a reply must read the same wherever its markup falls in them,
+// also where a value runs across several blocks and where the walk has written terminators into a block.
+TEST(XMLDocumentTest, ReadsTheSameAtEveryOffset)
+{
+    const std::string reply = "<result>\n<name>" + std::string(150, 'n') + "</name>\n<a>1</a><b>22</b><c/>" +
+                              "<d><![CDATA[<" + std::string(70, 'c') + ">]]></d><e>\xE5\x90\x8D</e>\n</result>\n";
+    const std::vector<Read> expected = Walk(reply);
+    ASSERT_EQ("result name a b c d e result", Names(expected));
+    for (size_t offset = 1; offset <= 70; ++offset)
+    {
+        const std::vector<Read> reads = Walk(std::string(offset, ' ') + reply);
+        ASSERT_EQ(expected.size(), reads.size()) << offset;
+        for (size_t i = 0; i < reads.size(); ++i)
+        {
+            EXPECT_EQ(expected[i].name, reads[i].name) << offset;
+            EXPECT_EQ(expected[i].value, reads[i].value) << offset;
+        }
+    }
+}
+
 TEST(XMLDictionaryTest, ReadsEveryElementInOrder)
 {
     std::u16string text = Decode("<boinc_gui_rpc_reply>\n<server_version>\n<major>7</major>\n<minor>20</minor>\n"
