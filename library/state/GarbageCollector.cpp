@@ -48,8 +48,15 @@ void CGarbageCollector::Collect(CHost* host)
     const wxDateTime sweep = host->GetStateSweepRequest();
     const CRPCProfile* state = host->FindRPCProfile(SyncRPCName(PXCSYNC_STATE));
     m_sweepStart = wxDateTime();
-    if (sweep.IsValid() && state && state->GetLastStart().IsValid() && !state->GetLastStart().IsEarlierThan(sweep))
-        m_sweepStart = state->GetLastStart();
+    if (sweep.IsValid() && state)
+    {
+        // Only a get_state that started after the request can tell what the client dropped: one that started in
+        // the same instant may have been answered before. Until one has, another is asked for.
+        if (state->GetLastStart().IsValid() && state->GetLastStart().IsLaterThan(sweep))
+            m_sweepStart = state->GetLastStart();
+        else
+            host->RequestStateSync();
+    }
     Trim(host->GetMessages(), PXCSYNC_MESSAGES_LIMIT);
     Trim(host->GetNotifications(), PXCSYNC_NOTIFICATIONS_LIMIT);
     RecycleProjectListItems();
