@@ -91,9 +91,16 @@ void CStateManagerThread::PostRequestedJobs()
     }
     for (PXCHOST host : connect)
         m_manager.PostJob(PRIORITY_CONNECT, std::make_unique<CStateManagerJob>(CStateManagerJob::CONNECT, 0, host, 0));
+    if (connected.empty())
+        return;
+    // Only the client state's hosts: they stay allocated for a while after they leave it, where a host that
+    // its owner connected by itself may be gone at once.
+    std::vector<PXCHOST> hosts;
+    CPXCClient::GetClientState()->EnumerateHosts(hosts);
+    std::sort(hosts.begin(), hosts.end());
     for (PXCHOST handle : connected)
     {
-        CHost* host = CClientState::FindHost(handle);
+        CHost* host = std::binary_search(hosts.begin(), hosts.end(), handle) ? CClientState::FindHost(handle) : nullptr;
         if (host && host->GetConnectionState() == HOST_STATE_CONNECTED)
             ScheduleSynchronizations(host, CLibraryTiming::Now(), true);
     }
