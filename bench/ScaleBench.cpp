@@ -124,7 +124,8 @@ double ResidentBytes()
 }
 
 // Watches when each kind was queued and when its exchange ended: a job still unfinished more than
-// one interval (1 s) after it was queued started late. One slot per host and kind keeps each look cheap.
+// one interval (1 s) after it was queued started late. One slot per host and kind keeps each look cheap: it
+// keeps the kind's profiles once found, which live as long as their host.
 class CLatenessProbe
 {
 public:
@@ -137,18 +138,21 @@ public:
         {
             for (size_t k = 0; k < KINDS.size(); ++k)
             {
-                const CSyncProfile* sync = m_hosts[h]->FindSyncProfile(KINDS[k].kind);
-                const CRPCProfile* rpc = m_hosts[h]->FindRPCProfile(m_rpcNames[k]);
-                const wxDateTime queued = sync ? sync->GetLastQueued() : wxDateTime();
+                Slot& slot = m_slots[h * KINDS.size() + k];
+                if (!slot.sync)
+                    slot.sync = m_hosts[h]->FindSyncProfile(KINDS[k].kind);
+                if (!slot.rpc)
+                    slot.rpc = m_hosts[h]->FindRPCProfile(m_rpcNames[k]);
+                const wxDateTime queued = slot.sync ? slot.sync->GetLastQueued() : wxDateTime();
                 if (!queued.IsValid())
                     continue;
-                Slot& slot = m_slots[h * KINDS.size() + k];
                 if (slot.queued != queued.GetValue())
                 {
-                    slot = Slot{queued.GetValue(), false};
+                    slot.queued = queued.GetValue();
+                    slot.late = false;
                     ++m_jobs;
                 }
-                const wxDateTime ended = rpc ? rpc->GetLastStart() : wxDateTime();
+                const wxDateTime ended = slot.rpc ? slot.rpc->GetLastStart() : wxDateTime();
                 const bool pending = !ended.IsValid() || ended.IsEarlierThan(queued);
                 if (pending && !slot.late && (now - queued).GetMilliseconds() > 1000)
                 {
@@ -171,6 +175,8 @@ private:
         {{PXCSYNC_HOSTSTATUS, "CRPCSyncHostStatus"}, {PXCSYNC_TASKINSTANCES, "CRPCSyncTaskInstances"}}};
     struct Slot
     {
+        const CSyncProfile* sync = nullptr;
+        const CRPCProfile* rpc = nullptr;
         wxLongLong queued = -1;
         bool late = false;
     };
@@ -204,8 +210,8 @@ void BM_ScaleHosts(benchmark::State& state)
         {
             wxString password = PASSWORD;
             PXCHOST handle = nullptr;
-            if (clientState.AddHost("127.0.0.1:" + std::to_string(i), password, peer.BasePort() + i, false, &handle) !=
-                PXCERR_SUCCESS)
+            if (clientState.AddHost("127.0.0.1:" + std::to_string(i), password, peer.BasePort() + i, false, &handle,
+                                    true) != PXCERR_SUCCESS)
                 throw std::runtime_error("AddHost failed");
             CHost* host = CClientState::FindHost(handle);
             // AddHost matched the name; the connection goes to the address.
@@ -216,15 +222,27 @@ void BM_ScaleHosts(benchmark::State& state)
             clientState.SetSyncInterval(handle, PXCSYNC_STATE, 3600); // once, to create the tasks
         }
         const auto connectDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(std::max(60, count / 50));
+        int connected = 0, retried = 0;
         while (std::chrono::steady_clock::now() < connectDeadline)
         {
-            int connected = 0;
+            connected = 0;
             for (CHost* host : hosts)
-                connected += host->GetConnectionState() == HOST_STATE_CONNECTED;
+            {
+                const int32_t hostState = host->GetConnectionState();
+                connected += hostState == HOST_STATE_CONNECTED;
+                // A peer's listening queue may overflow while thousands connect at once: such a host tries again.
+                if (hostState == HOST_STATE_CONNECTIONFAILURE)
+                {
+                    ++retried;
+                    clientState.ReconnectNow(ToHandle<PXCHOST>(host));
+                }
+            }
             if (connected == count)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
+        if (retried > 0 || connected < count)
+            std::fprintf(stderr, "scale %d hosts: %d connected, %d connects tried again\n", count, connected, retried);
         std::this_thread::sleep_for(WARM_UP);
 
         CLatenessProbe probe(hosts);

@@ -28,6 +28,19 @@ void CObjectList::Snapshot(std::vector<CObject*>& out) const
     out.assign(m_objects.begin(), m_objects.end());
 }
 
+bool CObjectList::IsExpiryChecked(int64_t confirmedMs, int64_t lifeMs) const
+{
+    wxCriticalSectionLocker lock(m_lock);
+    return confirmedMs == m_checkedConfirmedMs && lifeMs == m_checkedLifeMs;
+}
+
+void CObjectList::SetExpiryChecked(int64_t confirmedMs, int64_t lifeMs)
+{
+    wxCriticalSectionLocker lock(m_lock);
+    m_checkedConfirmedMs = confirmedMs;
+    m_checkedLifeMs = lifeMs;
+}
+
 size_t CObjectList::GetCount() const
 {
     wxCriticalSectionLocker lock(m_lock);

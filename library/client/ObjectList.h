@@ -25,6 +25,10 @@ public:
     // Takes out and recycles the first objects, oldest first, until at most `keep` remain; in one pass, so that
     // trimming a long list costs no more than the list.
     void RemoveOldest(size_t keep);
+    // The garbage collector's note that nothing in the list could expire any more under the confirmation time
+    // `confirmedMs` and a life of `lifeMs`; stamps only move on, so it holds until either changes.
+    bool IsExpiryChecked(int64_t confirmedMs, int64_t lifeMs) const;
+    void SetExpiryChecked(int64_t confirmedMs, int64_t lifeMs);
 
     // The first object in list order for which pred(object) holds, else null. The pred runs
     // under the list's lock, so it may take the object's lock (list before object).
@@ -157,8 +161,10 @@ private:
             __builtin_prefetch(object + offset);
     }
 
-    mutable wxCriticalSection m_lock; // guards m_objects and m_index
+    mutable wxCriticalSection m_lock; // guards m_objects, m_index and the expiry note
     std::vector<CObject*> m_objects;
+    int64_t m_checkedConfirmedMs = -1;
+    int64_t m_checkedLifeMs = -1;
     // Objects appended with a key, by key.
     std::unordered_multimap<uint64_t, CObject*> m_index;
     mutable CCursor m_cursor; // of the merges, which look up and append in reply order

@@ -163,6 +163,14 @@ void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, co
         return;
 
     const wxTimeSpan life = wxTimeSpan::Seconds(interval) + wxTimeSpan::Milliseconds(graceMs);
+    // An object expires once both now and the confirmation are past its stamp plus its life. When a look after
+    // the confirmation found nothing left to expire, nothing can until the next confirmation: stamps only move
+    // on, and objects added since were stamped after it.
+    const int64_t confirmedMs = completed.GetValue().GetValue();
+    const int64_t lifeMs = life.GetMilliseconds().GetValue();
+    if (list.IsExpiryChecked(confirmedMs, lifeMs))
+        return;
+    bool anyKept = false;
     // The references are gathered only when something has expired: on most passes nothing has.
     bool gathered = !addKept;
     References kept;
@@ -180,12 +188,17 @@ void CGarbageCollector::Expire(CObjectList& list, int32_t kind, long graceMs, co
             gathered = true;
         }
         if (kept.count(object))
+        {
+            anyKept = true; // may expire once the references are gone
             continue;
+        }
         wxLogTrace(wxS("Function Status"),
                    wxS("%s - Recycle '%p', dtNow: '%s', dtExpirationDate: '%s', dtRPCCompletedDate: '%s'"), operation,
                    static_cast<void*>(object), TimeText(m_now), TimeText(expiration), TimeText(completed));
         list.Remove(object);
     }
+    if (!anyKept && !m_now.IsEarlierThan(completed))
+        list.SetExpiryChecked(confirmedMs, lifeMs);
 }
 
 void CGarbageCollector::Sweep(CObjectList& list, const char* operation, const AddKept& addKept)

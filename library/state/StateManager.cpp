@@ -1,5 +1,7 @@
 #include "library/state/StateManager.h"
 
+#include <algorithm>
+
 #include "library/client/ClientState.h"
 #include "library/client/Host.h"
 #include "library/client/LibraryClock.h"
@@ -41,8 +43,12 @@ CStateManager::CStateManager()
     m_scheduler = new CStateManagerThread(*this);
     m_scheduler->Create(THREAD_STACK_SIZE);
     if (CEventManager* events = CPXCClient::GetEventManager())
+    {
         events->Subscribe(wxEVT_PXC_HOST_CONNECTREQUEST, this,
                           [this](PXCHOST host, const CObject*) { m_scheduler->RequestConnect(host); });
+        events->Subscribe(wxEVT_PXC_HOST_CONNECTED, this,
+                          [this](PXCHOST host, const CObject*) { m_scheduler->RequestFirstSync(host); });
+    }
     m_scheduler->Run();
 
     wxCriticalSectionLocker lock(m_workersLock);
@@ -53,7 +59,10 @@ CStateManager::CStateManager()
 CStateManager::~CStateManager()
 {
     if (CEventManager* events = CPXCClient::GetEventManager())
+    {
         events->Unsubscribe(wxEVT_PXC_HOST_CONNECTREQUEST, this);
+        events->Unsubscribe(wxEVT_PXC_HOST_CONNECTED, this);
+    }
     m_scheduler->Delete(); // no more jobs, no more workers
     delete m_scheduler;
 
@@ -91,7 +100,36 @@ bool CStateManager::PostJob(int32_t priority, std::unique_ptr<CStateManagerJob> 
 {
     wxMutexLocker lock(m_queueLock);
     m_queue.emplace(priority, std::move(job)); // behind the jobs of equal priority
-    m_queueChanged.Broadcast();
+    if (m_waiting > 0)
+        m_queueChanged.Signal();
+    return true;
+}
+
+void CStateManager::PostJobs(int32_t priority, std::vector<std::unique_ptr<CStateManagerJob>>& jobs)
+{
+    if (jobs.empty())
+        return;
+    wxMutexLocker lock(m_queueLock);
+    for (auto& job : jobs)
+        m_queue.emplace_hint(m_queue.end(), priority, std::move(job));
+    jobs.clear();
+    if (m_waiting > 0)
+        m_queueChanged.Broadcast();
+}
+
+bool CStateManager::TryTake(const CStateManagerJob& job)
+{
+    const unsigned connections = job.GetConnections();
+    if (connections == CStateManagerJob::NO_CONNECTION)
+        return true;
+    const PXCHOST host = job.GetHost();
+    const auto busy = std::find_if(m_busy.begin(), m_busy.end(), [&](const auto& b) { return b.first == host; });
+    if (busy == m_busy.end())
+        m_busy.emplace_back(host, connections);
+    else if (busy->second & connections)
+        return false;
+    else
+        busy->second |= connections;
     return true;
 }
 
@@ -102,34 +140,34 @@ std::unique_ptr<CStateManagerJob> CStateManager::WaitForJob(const CStateWorkerTh
     {
         for (auto it = m_queue.begin(); it != m_queue.end(); ++it)
         {
-            const unsigned connections = it->second->GetConnections();
-            if (connections != CStateManagerJob::NO_CONNECTION)
-            {
-                unsigned& busy = m_busy[it->second->GetHost()];
-                if (busy & connections)
-                    continue;
-                busy |= connections;
-            }
-            m_running[&worker] = CLibraryClock::MonotonicMs();
+            if (!TryTake(*it->second))
+                continue;
+            m_running.emplace_back(&worker, CLibraryClock::MonotonicMs());
             std::unique_ptr<CStateManagerJob> job = std::move(it->second);
             m_queue.erase(it);
             return job;
         }
+        ++m_waiting;
         m_queueChanged.Wait();
+        --m_waiting;
     }
 }
 
 void CStateManager::FinishJob(const CStateWorkerThread& worker, const CStateManagerJob& job)
 {
     wxMutexLocker lock(m_queueLock);
-    m_running.erase(&worker);
-    const auto busy = m_busy.find(job.GetHost());
+    m_running.erase(
+        std::find_if(m_running.begin(), m_running.end(), [&](const auto& r) { return r.first == &worker; }));
+    const PXCHOST host = job.GetHost();
+    const auto busy = std::find_if(m_busy.begin(), m_busy.end(), [&](const auto& b) { return b.first == host; });
     if (busy == m_busy.end())
         return;
     busy->second &= ~job.GetConnections();
     if (busy->second == 0)
         m_busy.erase(busy);
-    m_queueChanged.Broadcast();
+    // A queued job of this host may now be free to run; the finishing worker takes one itself.
+    if (m_waiting > 0 && !m_queue.empty())
+        m_queueChanged.Signal();
 }
 
 size_t CStateManager::GetWorkerCount() const

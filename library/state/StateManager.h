@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include <wx/object.h>
@@ -27,6 +28,9 @@ public:
 
     // Lower priorities run first; equal priorities in posting order.
     bool PostJob(int32_t priority, std::unique_ptr<CStateManagerJob> job);
+    // Posts `jobs` in their order, behind the queued jobs of equal priority, and empties it: a pass's jobs go in
+    // at once, waking the idle workers once.
+    void PostJobs(int32_t priority, std::vector<std::unique_ptr<CStateManagerJob>>& jobs);
     // Blocks until a job whose connections are free is queued, takes the first such job and holds its
     // connections until FinishJob.
     std::unique_ptr<CStateManagerJob> WaitForJob(const CStateWorkerThread& worker);
@@ -41,14 +45,19 @@ public:
 
 private:
     void StartWorker(); // caller holds m_workersLock
+    // Takes the job if its connections are free; caller holds m_queueLock.
+    bool TryTake(const CStateManagerJob& job);
 
     const size_t m_freeWorkers;  // processors + 1
-    mutable wxMutex m_queueLock; // guards m_queue, m_busy and m_running
+    mutable wxMutex m_queueLock; // guards m_queue, m_busy, m_running and m_waiting
     wxCondition m_queueChanged;  // a job was posted or released its connections
     std::multimap<int32_t, std::unique_ptr<CStateManagerJob>> m_queue;
-    std::map<PXCHOST, unsigned> m_busy;                     // connections held by running jobs, by host
-    std::map<const CStateWorkerThread*, int64_t> m_running; // when each busy worker took its job (monotonic ms)
-    mutable wxCriticalSection m_workersLock;                // guards m_workers
+    // One entry per running job at most, so short lists searched in place: no allocation per job.
+    std::vector<std::pair<PXCHOST, unsigned>> m_busy;                     // connections held by running jobs, by host
+    std::vector<std::pair<const CStateWorkerThread*, int64_t>> m_running; // when each busy worker took its job
+                                                                          // (monotonic ms)
+    unsigned m_waiting = 0;                                               // workers waiting on m_queueChanged
+    mutable wxCriticalSection m_workersLock;                              // guards m_workers
     std::vector<CStateWorkerThread*> m_workers;
     CStateManagerThread* m_scheduler = nullptr;
 };

@@ -21,6 +21,7 @@ namespace
 constexpr int32_t PRIORITY_CONNECT = 1;
 constexpr int32_t PRIORITY_OTHER = 2;
 constexpr int TICKS_PER_PASS = 10;
+constexpr size_t JOB_BATCH = 64;
 // A driven clock moves without waking anyone: look at it again soon.
 constexpr long DRIVEN_WAIT_MS = 1;
 
@@ -42,6 +43,13 @@ void CStateManagerThread::RequestConnect(PXCHOST host)
     m_connectRequested.Signal();
 }
 
+void CStateManagerThread::RequestFirstSync(PXCHOST host)
+{
+    wxMutexLocker lock(m_connectLock);
+    m_connectedHosts.push_back(host);
+    m_connectRequested.Signal();
+}
+
 unsigned CStateManagerThread::GetPassCount() const
 {
     wxMutexLocker lock(m_connectLock);
@@ -54,7 +62,7 @@ wxThread::ExitCode CStateManagerThread::Entry()
     int64_t nextPassMs = CLibraryClock::MonotonicMs() + passMs;
     while (!TestDestroy())
     {
-        PostConnectJobs();
+        PostRequestedJobs();
         // A job running for half a pass most likely waits on a silent peer.
         m_manager.ReplaceStuckWorkers(passMs / 2);
         int64_t nowMs = CLibraryClock::MonotonicMs();
@@ -73,15 +81,30 @@ wxThread::ExitCode CStateManagerThread::Entry()
     return nullptr;
 }
 
-void CStateManagerThread::PostConnectJobs()
+void CStateManagerThread::PostRequestedJobs()
 {
-    std::vector<PXCHOST> hosts;
+    std::vector<PXCHOST> connect, connected;
     {
         wxMutexLocker lock(m_connectLock);
-        hosts.swap(m_connectHosts);
+        connect.swap(m_connectHosts);
+        connected.swap(m_connectedHosts);
     }
-    for (PXCHOST host : hosts)
+    for (PXCHOST host : connect)
         m_manager.PostJob(PRIORITY_CONNECT, std::make_unique<CStateManagerJob>(CStateManagerJob::CONNECT, 0, host, 0));
+    if (connected.empty())
+        return;
+    // Only the client state's hosts: they stay allocated for a while after they leave it, where a host that
+    // its owner connected by itself may be gone at once.
+    std::vector<PXCHOST> hosts;
+    CPXCClient::GetClientState()->EnumerateHosts(hosts);
+    std::sort(hosts.begin(), hosts.end());
+    for (PXCHOST handle : connected)
+    {
+        CHost* host = std::binary_search(hosts.begin(), hosts.end(), handle) ? CClientState::FindHost(handle) : nullptr;
+        if (host && host->GetConnectionState() == HOST_STATE_CONNECTED)
+            ScheduleSynchronizations(host, CLibraryTiming::Now(), true);
+    }
+    m_manager.PostJobs(PRIORITY_OTHER, m_jobs);
 }
 
 void CStateManagerThread::WaitForRequest(long ms)
@@ -89,7 +112,7 @@ void CStateManagerThread::WaitForRequest(long ms)
     if (CLibraryClock::IsDriven())
         ms = std::min(ms, DRIVEN_WAIT_MS);
     wxMutexLocker lock(m_connectLock);
-    if (m_connectHosts.empty())
+    if (m_connectHosts.empty() && m_connectedHosts.empty())
         m_connectRequested.WaitTimeout(static_cast<unsigned long>(std::max(ms, 1L)));
 }
 
@@ -104,20 +127,25 @@ void CStateManagerThread::RunOnePass()
     {
         CHost* host = CClientState::FindHost(handle);
         if (host && host->GetConnectionState() == HOST_STATE_CONNECTED)
-            ScheduleSynchronizations(host);
+        {
+            ScheduleSynchronizations(host, m_now, false);
+            // In batches, so that the workers start on the first hosts while the later ones are looked at.
+            if (m_jobs.size() >= JOB_BATCH)
+                m_manager.PostJobs(PRIORITY_OTHER, m_jobs);
+        }
         else if (host && host->TakeDueRetry(nowMs))
             m_manager.PostJob(PRIORITY_CONNECT,
                               std::make_unique<CStateManagerJob>(CStateManagerJob::CONNECT, 0, handle, 0));
     }
     for (PXCHOST handle : hosts)
-        m_manager.PostJob(PRIORITY_OTHER,
-                          std::make_unique<CStateManagerJob>(CStateManagerJob::COLLECT_GARBAGE, 0, handle, 0));
+        m_jobs.push_back(std::make_unique<CStateManagerJob>(CStateManagerJob::COLLECT_GARBAGE, 0, handle, 0));
+    m_manager.PostJobs(PRIORITY_OTHER, m_jobs);
     CRetiredObjects::Purge(m_now);
     wxMutexLocker lock(m_connectLock);
     ++m_passes;
 }
 
-void CStateManagerThread::ScheduleSynchronizations(CHost* host)
+void CStateManagerThread::ScheduleSynchronizations(CHost* host, const wxDateTime& now, bool connected)
 {
     const int unitMs = CLibraryTiming::Get().passMs;
     std::vector<CObject*> profiles;
@@ -130,7 +158,8 @@ void CStateManagerThread::ScheduleSynchronizations(CHost* host)
             continue;
         // The request stays with the host until a state job can be queued for it.
         const bool requested = kind == PXCSYNC_STATE && host->IsStateSyncRequested();
-        if (!profile->IsDue(m_now, requested, unitMs))
+        // Just connected, the model may be stale whatever the intervals say.
+        if (connected ? profile->IsQueued() : !profile->IsDue(now, requested, unitMs))
             continue;
         if (requested)
             host->TakeStateSyncRequest();
@@ -140,9 +169,9 @@ void CStateManagerThread::ScheduleSynchronizations(CHost* host)
             argument = host->GetLastMessageSeqno();
         else if (kind == PXCSYNC_NOTIFICATIONS)
             argument = host->GetLastNoticeSeqno();
-        if (profile->SetQueued(m_now, requested, unitMs))
+        if (profile->SetQueued(now, requested, unitMs))
             LogStateBackoff(*host);
-        m_manager.PostJob(PRIORITY_OTHER, std::make_unique<CStateManagerJob>(CStateManagerJob::SYNCHRONIZE, kind,
-                                                                             ToHandle<PXCHOST>(host), argument));
+        m_jobs.push_back(
+            std::make_unique<CStateManagerJob>(CStateManagerJob::SYNCHRONIZE, kind, ToHandle<PXCHOST>(host), argument));
     }
 }

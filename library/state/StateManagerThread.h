@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include <wx/datetime.h>
 #include <wx/thread.h>
 
 #include "library/client/PXCTypes.h"
+#include "library/state/StateManagerJob.h"
 
 class CHost;
 class CStateManager;
@@ -23,6 +25,9 @@ public:
 
     // Called by the event manager, on the thread that fires the request; wakes the scheduler.
     void RequestConnect(PXCHOST host);
+    // The same when a host has connected: its due kinds are queued at once, not on the next pass, so that a
+    // new page fills without waiting up to a pass.
+    void RequestFirstSync(PXCHOST host);
     // Passes run so far.
     unsigned GetPassCount() const;
 
@@ -30,16 +35,19 @@ protected:
     ExitCode Entry() override;
 
 private:
-    void PostConnectJobs();
+    void PostRequestedJobs();
     // Waits up to `ms` of real time for a connect request.
     void WaitForRequest(long ms);
     void RunOnePass();
-    void ScheduleSynchronizations(CHost* host);
+    // Adds the host's due kinds to m_jobs; every kind not queued yet when the host has just `connected`.
+    void ScheduleSynchronizations(CHost* host, const wxDateTime& now, bool connected);
 
     CStateManager& m_manager;
-    wxDateTime m_now;               // taken at the start of the current pass
-    mutable wxMutex m_connectLock;  // guards m_connectHosts and m_passes
-    wxCondition m_connectRequested; // a host was added to m_connectHosts
+    wxDateTime m_now;                                      // taken at the start of the current pass
+    std::vector<std::unique_ptr<CStateManagerJob>> m_jobs; // gathered by the scheduler, then posted at once
+    mutable wxMutex m_connectLock;                         // guards m_connectHosts, m_connectedHosts and m_passes
+    wxCondition m_connectRequested;                        // a host was added to m_connectHosts or m_connectedHosts
     std::vector<PXCHOST> m_connectHosts;
+    std::vector<PXCHOST> m_connectedHosts;
     unsigned m_passes = 0;
 };

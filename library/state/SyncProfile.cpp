@@ -20,6 +20,12 @@ wxDateTime CSyncProfile::GetLastQueued() const
     return m_lastQueued;
 }
 
+bool CSyncProfile::IsQueued() const
+{
+    CObjectLocker lock(m_lock);
+    return m_queued;
+}
+
 bool CSyncProfile::IsDue(const wxDateTime& now, bool requested, int unitMs) const
 {
     CObjectLocker lock(m_lock);

@@ -17,6 +17,8 @@ public:
     uint32_t GetInterval() const;
     void SetInterval(uint32_t seconds);
     wxDateTime GetLastQueued() const;
+    // A job of the kind is queued or running.
+    bool IsQueued() const;
 
     // No job of the kind is queued or running, and it never ran, or its interval has passed since its last
     // job was queued, or it is `requested` (a state synchronization asked for) and its back-off has passed;

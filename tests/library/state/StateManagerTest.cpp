@@ -132,3 +132,24 @@ TEST_F(FastSyncTest, APeerThatFallsSilentDisconnectsTheHostOnce)
     ASSERT_EQ(PXCERR_SUCCESS, State().GetHost(m_host, &record));
     EXPECT_EQ(HOST_STATE_DISCONNECTED, record.GetConnectionState());
 }
+
+TEST_F(FastSyncTest, AReconnectedHostSyncsItsDueKindsAtOnceAndThenKeepsToThePasses)
+{
+    m_fake->SetReply("get_cc_status", "<cc_status>\n    <task_mode>2</task_mode>\n</cc_status>\n");
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::CloseBeforeTerminator);
+    ASSERT_EQ(PXCERR_SUCCESS, State().SetSyncInterval(m_host, PXCSYNC_HOSTSTATUS, 1));
+    ASSERT_TRUE(PassUntil([&] { return Count(m_events.Drain(), wxEVT_PXC_HOST_DISCONNECTED) > 0; }, 5));
+    ASSERT_TRUE(Settle());
+    m_fake->SetBehaviour("get_cc_status", CFakeCoreClient::Behaviour::Normal);
+    const size_t before = Requests("get_cc_status");
+
+    // The clock stands still: only the connect itself can queue the exchange.
+    wxString password = wxString::FromUTF8(m_fake->GetOptions().password);
+    ASSERT_EQ(PXCERR_SUCCESS, State().AddHost("127.0.0.1", password, m_fake->Port(), true));
+    ASSERT_TRUE(WaitForRequests("get_cc_status", before + 1));
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(before + 1, Requests("get_cc_status"));
+    // Then once a pass, as before the drop.
+    ASSERT_TRUE(Passes(3));
+    EXPECT_EQ(before + 4, Requests("get_cc_status"));
+}
